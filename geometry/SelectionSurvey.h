@@ -1,0 +1,22 @@
+// The survey of what is selected in the whole document.
+#pragma once
+
+#include "geometry/GeometryTypes.h"
+#include "plugin/HostApi.h"
+
+// What the latest survey found. Cleared and refilled by SurveySelection;
+// read by the commands and the options dialog.
+struct SelectionSurvey {
+    int objectCount;    // MQDoc_GetObjectCount at the survey
+    int faceCount;      // selected faces met
+    int lineCount;      // selected lines taken as samples (only while faceCount was 0)
+    int vertexCount;    // tally of selected vertices, as the scan increments it
+    int pointCount;     // points added into pointSum: the kind of selection
+    Point3 pointSum;    // sum of the counted points
+    Point3 centroid;    // pointSum / pointCount, per component; (0, 0, 0) for none
+    Point3 samples[4];  // P0..P3
+};
+
+extern SelectionSurvey gSelectionSurvey;
+
+Point3 SurveySelection(DocumentHandle doc);  // refills gSelectionSurvey; returns its centroid

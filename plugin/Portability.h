@@ -1,0 +1,27 @@
+// The one place for compiler- and platform-specific spellings. Everything
+// else in the plug-in is plain standard C++ that builds with gcc, clang and
+// MSVC alike.
+#pragma once
+
+// Calling convention of the seven exports and of every host function.
+#if defined(_WIN32)
+#define VOSSIMER_CALL __cdecl
+#else
+#define VOSSIMER_CALL
+#endif
+
+// Keeps the caller's floating-point environment intact around an export:
+// the host may run with its own x87 precision or SSE rounding, while the
+// plug-in's results are fixed for 53-bit x87 precision, round to nearest and
+// no flush-to-zero. Restores what it found when it goes out of scope.
+class FloatEnvironmentGuard {
+public:
+    FloatEnvironmentGuard();
+    ~FloatEnvironmentGuard();
+    FloatEnvironmentGuard(const FloatEnvironmentGuard&) = delete;
+    FloatEnvironmentGuard& operator=(const FloatEnvironmentGuard&) = delete;
+
+private:
+    unsigned int savedMxcsr;    // SSE control and status register on entry
+    unsigned short savedX87;    // x87 control word on entry (i386 only)
+};
