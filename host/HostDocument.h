@@ -20,7 +20,7 @@ struct HostMatrix {
 // One object of the document.
 struct HostObject {
     std::string name;                              // as MQObj_GetName gives it (code page 932 bytes)
-    int depth = 0;                                 // 0 = top level; the parent is the nearest earlier object one level up
+    int depth = 0;                                 // 0 = top level; the parent is the nearest earlier object higher up
     Point3 scaling{1.0f, 1.0f, 1.0f};              // local scaling
     EulerAngles rotation{0.0f, 0.0f, 0.0f};        // local rotation, degrees
     Point3 translation{0.0f, 0.0f, 0.0f};          // local translation
@@ -74,6 +74,6 @@ HostMatrix HostInverse(const HostMatrix& m);                                   /
 // a reflection shows as a negative X scaling.
 void HostDecompose(const HostMatrix& m, Point3* scaling, EulerAngles* rotation, Point3* translation);
 
-int HostParentIndex(const HostDocument& document, int index);   // nearest earlier object one level up, -1 for none
+int HostParentIndex(const HostDocument& document, int index);   // nearest earlier object higher up, -1 for none
 HostMatrix HostGlobalMatrix(const HostDocument& document, int index);  // local * parent's global
 int HostObjectIndex(const HostDocument& document, const HostObject* object);  // -1 when not in the document

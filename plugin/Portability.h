@@ -23,5 +23,5 @@ public:
 
 private:
     unsigned int savedMxcsr;    // SSE control and status register on entry
-    unsigned short savedX87;    // x87 control word on entry (i386 only)
+    [[maybe_unused]] unsigned short savedX87;  // x87 control word on entry (i386 only)
 };

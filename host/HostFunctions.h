@@ -1,0 +1,16 @@
+// The host functions the bundled host exports by name, all 169 of the
+// binding list. The 23 that commands call work on gHostSession; calling any
+// other is recorded as an error.
+#pragma once
+
+#include "plugin/HostApi.h"
+
+// One exported name and its function.
+struct HostExport {
+    const char* name;       // the exported name
+    HostFunction function;  // its address
+};
+
+int HostExportCount();                       // 169
+const HostExport& HostExportAt(int index);   // in binding-list order
+HostFunction FindHostExport(const char* name);  // null for a name the host lacks

@@ -1,0 +1,118 @@
+#include "tests/native/NativeHost.h"
+
+#include <cstdio>
+#include <cstring>
+#include <deque>
+
+#include "host/HostFunctions.h"
+#include "plugin/PlatformUi.h"
+
+namespace {
+
+std::deque<int> gScriptedAnswers;   // answers not yet used
+std::vector<ShownBox> gShownBoxes;  // boxes shown since the reset
+
+// A stand-in main window: only its identity matters.
+int gMainWindowTag;
+
+HostFunction ResolveNative(void*, const char* name) { return FindHostExport(name); }
+
+void AppendBits(std::string* out, float value) {
+    unsigned int bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    char text[16];
+    std::snprintf(text, sizeof text, "%08x ", bits);
+    *out += text;
+}
+
+}  // namespace
+
+void BindNativeHost() {
+    BindHostApi(nullptr, ResolveNative);
+}
+
+void ResetNativeHost() {
+    gHostSession.document = HostDocument();
+    gHostSession.calls.clear();
+    gHostSession.errors.clear();
+    gHostSession.mainWindow = &gMainWindowTag;
+    gHostSession.logVertexCalls = true;
+    gScriptedAnswers.clear();
+    gShownBoxes.clear();
+}
+
+HostObject* AddObject(const std::string& name, int depth) {
+    gHostSession.document.objects.emplace_back(new HostObject);
+    HostObject* object = gHostSession.document.objects.back().get();
+    object->name = name;
+    object->depth = depth;
+    return object;
+}
+
+void AddEmptySlot() {
+    gHostSession.document.objects.emplace_back();
+}
+
+void ScriptBoxAnswers(const std::vector<int>& answers) {
+    gScriptedAnswers.assign(answers.begin(), answers.end());
+}
+
+const std::vector<ShownBox>& ShownBoxes() {
+    return gShownBoxes;
+}
+
+std::string DocumentSnapshot() {
+    const HostDocument& document = gHostSession.document;
+    std::string out = "current " + std::to_string(document.current) + "\n";
+    for (const auto& slot : document.objects) {
+        if (!slot) {
+            out += "empty\n";
+            continue;
+        }
+        const HostObject& o = *slot;
+        out += o.name + " depth " + std::to_string(o.depth) + " frame ";
+        for (float v : {o.scaling.x, o.scaling.y, o.scaling.z, o.rotation.yaw, o.rotation.pitch, o.rotation.roll,
+                        o.translation.x, o.translation.y, o.translation.z}) {
+            AppendBits(&out, v);
+        }
+        out += "\nvertices ";
+        for (const Point3& p : o.vertices) {
+            AppendBits(&out, p.x);
+            AppendBits(&out, p.y);
+            AppendBits(&out, p.z);
+        }
+        out += "\nfaces ";
+        for (const auto& face : o.faces) {
+            for (int index : face) out += std::to_string(index) + ",";
+            out += " ";
+        }
+        out += "\nselection " + std::to_string(o.selectedVertices.size()) + " " +
+               std::to_string(o.selectedFaces.size()) + " " + std::to_string(o.selectedLines.size()) + "\n";
+    }
+    return out;
+}
+
+int CountCalls(const std::string& function, int code) {
+    int count = 0;
+    for (const HostCall& call : gHostSession.calls) {
+        if (call.function == function && (code == -1 || call.code == code)) ++count;
+    }
+    return count;
+}
+
+int PlatformMessageBox(WindowHandle owner, const char* text, const char* caption, unsigned int flags) {
+    ShownBox box;
+    box.caption = caption;
+    box.text = text;
+    box.flags = flags;
+    box.ownedByHost = owner == gHostSession.mainWindow;
+    if (!gScriptedAnswers.empty()) {
+        box.answer = gScriptedAnswers.front();
+        gScriptedAnswers.pop_front();
+    } else {
+        // Unscripted boxes: OK when it is the only button, else Cancel.
+        box.answer = (flags & 0x0F) == kBoxOk ? kAnswerOk : kAnswerCancel;
+    }
+    gShownBoxes.push_back(box);
+    return box.answer;
+}
