@@ -10,7 +10,7 @@ need_packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libeigen3-dev
   wine wine32:i386 xvfb xauth x11-apps imagemagick
-  fonts-ipafont-gothic locales
+  fonts-ipafont-gothic locales python3
 )
 
 missing=()

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Runs every test: the native tier (clang, AddressSanitizer and UBSan, with
+# bounded fuzz runs) and the Windows tier (the real DLLs of both editions
+# under Wine). Installs what is missing first (scripts/setup.sh).
+set -euo pipefail
+cd "$(dirname "$0")"
+
+scripts/setup.sh
+
+cmake --preset native >/dev/null
+cmake --build --preset native -- -j"$(nproc)"
+ctest --preset native
+
+cmake --preset windows >/dev/null
+cmake --build --preset windows -- -j"$(nproc)"
+# One X display and one Wine server for the whole Windows tier.
+if [ -z "${DISPLAY:-}" ]; then
+  display=:$(( 90 + RANDOM % 100 ))
+  Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb_pid=$!
+  trap 'kill $xvfb_pid 2>/dev/null || true' EXIT
+  export DISPLAY=$display
+  sleep 1
+fi
+export WINEPREFIX="${WINEPREFIX:-$HOME/.wine-vossimer}" WINEARCH=win32 WINEDEBUG=-all
+wineserver -p 60 >/dev/null 2>&1 || true
+LC_ALL=ja_JP.UTF-8 ctest --preset windows
+echo "test.sh: all tests passed"
