@@ -1,0 +1,151 @@
+#include "geometry/SelectionSurvey.h"
+
+#include <vector>
+
+#include "geometry/Vector.h"
+
+SelectionSurvey gSelectionSurvey;
+
+namespace {
+
+// The point indices of the face last fetched. It grows to the largest face
+// met and is reused from face to face, so a face of any point count fits.
+std::vector<int> gFacePoints;
+
+// The object being surveyed and what the scan needs to know about it.
+struct SurveyedObject {
+    ObjectHandle handle;  // the host's object
+    int index;            // its index in the document
+    int vertexCount;      // MQObj_GetVertexCount at the start of the object
+};
+
+// Fetches face f's n point indices into gFacePoints.
+void FetchFacePoints(ObjectHandle obj, int f, int n) {
+    if (int(gFacePoints.size()) < n) gFacePoints.resize(n);
+    gHostApi.MQObj_GetFacePointArray(obj, f, gFacePoints.data());
+}
+
+// 1 when a fetched point index names a vertex of the object.
+int IsVertexIndex(const SurveyedObject& object, int index) {
+    return index >= 0 && index < object.vertexCount;
+}
+
+// 1 when every one of the face's n fetched indices names a vertex of the object.
+int FacePointsValid(const SurveyedObject& object, int n) {
+    for (int i = 0; i < n; ++i) {
+        if (!IsVertexIndex(object, gFacePoints[i])) return 0;
+    }
+    return 1;
+}
+
+Point3 VertexPosition(ObjectHandle obj, int index) {
+    Point3 p = {0.0f, 0.0f, 0.0f};
+    gHostApi.MQObj_GetVertex(obj, index, &p);
+    return p;
+}
+
+// 1 when p differs from each of the four samples.
+int DiffersFromSamples(Point3 p) {
+    for (const Point3& sample : gSelectionSurvey.samples) {
+        if (PointsEqual(p, sample)) return 0;
+    }
+    return 1;
+}
+
+void AddToSum(Point3 p) {
+    gSelectionSurvey.pointSum = Add(gSelectionSurvey.pointSum, p);
+}
+
+void SurveyFace(DocumentHandle doc, const SurveyedObject& object, int f, int n) {
+    if (!gHostApi.MQDoc_IsSelectFace(doc, object.index, f)) return;
+    SelectionSurvey& s = gSelectionSurvey;
+    if (n > 0) {
+        FetchFacePoints(object.handle, f, n);
+        // A face naming a vertex its object lacks is broken data: it is
+        // not counted as a selected face at all.
+        if (!FacePointsValid(object, n)) return;
+        // Samples beyond a short face's points repeat its last point, never
+        // an index left over from an earlier face.
+        for (int i = 0; i < 4; ++i) s.samples[i] = VertexPosition(object.handle, gFacePoints[i < n ? i : n - 1]);
+    }
+    s.faceCount += 1;
+    s.pointCount += n;
+    if (n != 3 && n != 4) return;
+    for (int i = 0; i < n; ++i) AddToSum(s.samples[i]);
+}
+
+void SurveyLine(DocumentHandle doc, const SurveyedObject& object, int f, int n, int e) {
+    if (!gHostApi.MQDoc_IsSelectLine(doc, object.index, f, e)) return;
+    FetchFacePoints(object.handle, f, n);
+    const int from = gFacePoints[e];
+    const int to = gFacePoints[(e + 1) % n];
+    if (!IsVertexIndex(object, from) || !IsVertexIndex(object, to)) return;
+    const Point3 a = VertexPosition(object.handle, from);
+    const Point3 b = VertexPosition(object.handle, to);
+    SelectionSurvey& s = gSelectionSurvey;
+    if (s.faceCount != 0) {
+        // Edges of a selected face are not counted twice.
+        if (!DiffersFromSamples(a) || !DiffersFromSamples(b)) return;
+        AddToSum(a);
+        AddToSum(b);
+        s.pointCount += 2;
+        return;
+    }
+    const int first = s.lineCount == 0 ? 0 : 2;
+    s.samples[first] = a;
+    s.samples[first + 1] = b;
+    AddToSum(a);
+    AddToSum(b);
+    s.lineCount += 1;
+    s.pointCount += 2;
+}
+
+void SurveyVertex(DocumentHandle doc, const SurveyedObject& object, int v) {
+    if (!gHostApi.MQDoc_IsSelectVertex(doc, object.index, v)) return;
+    const Point3 p = VertexPosition(object.handle, v);
+    SelectionSurvey& s = gSelectionSurvey;
+    if (s.faceCount != 0) {
+        if (DiffersFromSamples(p)) {
+            if (s.vertexCount < 3) s.samples[s.vertexCount] = p;
+            s.vertexCount += 1;
+        }
+    } else if (s.lineCount == 0) {
+        s.samples[0] = p;
+    } else {
+        s.samples[2] = p;
+    }
+    s.vertexCount += 1;
+    if (s.vertexCount == 1) s.samples[1] = p;
+    if (s.vertexCount == 2) s.samples[2] = p;
+    s.pointCount += 1;
+    AddToSum(p);
+}
+
+void SurveyObject(DocumentHandle doc, int o) {
+    const ObjectHandle obj = gHostApi.MQDoc_GetObject(doc, o);
+    if (!obj) return;
+    const SurveyedObject object = {obj, o, gHostApi.MQObj_GetVertexCount(obj)};
+    if (object.vertexCount <= 0) return;
+    const int faceCount = gHostApi.MQObj_GetFaceCount(obj);
+    for (int f = 0; f < faceCount; ++f) {
+        const int n = gHostApi.MQObj_GetFacePointCount(obj, f);
+        // A negative point count is no face; it must not lower the counts.
+        if (n < 0) continue;
+        SurveyFace(doc, object, f, n);
+        for (int e = 0; e < n; ++e) SurveyLine(doc, object, f, n, e);
+    }
+    for (int v = 0; v < object.vertexCount; ++v) SurveyVertex(doc, object, v);
+}
+
+}  // namespace
+
+Point3 SurveySelection(DocumentHandle doc) {
+    gSelectionSurvey = SelectionSurvey();
+    SelectionSurvey& s = gSelectionSurvey;
+    s.objectCount = gHostApi.MQDoc_GetObjectCount(doc);
+    for (int o = 0; o < s.objectCount; ++o) SurveyObject(doc, o);
+    if (s.pointCount == 0) return s.centroid;
+    s.centroid = Point3{float(double(s.pointSum.x) / s.pointCount), float(double(s.pointSum.y) / s.pointCount),
+                        float(double(s.pointSum.z) / s.pointCount)};
+    return s.centroid;
+}
