@@ -1,0 +1,60 @@
+#include "commands/CenterCommand.h"
+
+#include "geometry/LocalFrame.h"
+#include "geometry/Matrix.h"
+#include "geometry/SelectionSurvey.h"
+#include "geometry/Vector.h"
+#include "plugin/DocumentChecks.h"
+#include "plugin/Messages.h"
+#include "plugin/PlatformUi.h"
+
+namespace {
+
+// The parent's inverse global matrix; a top-level object has no parent to
+// hand to the host, and the identity leaves its translation as it is.
+Matrix4 ParentInverseOrIdentity(DocumentHandle doc, ObjectHandle obj) {
+    const ObjectHandle parent = gHostApi.MQDoc_GetParentObject(doc, obj);
+    if (!parent) return Identity();
+    Matrix4 inverse;
+    gHostApi.MQDoc_GetGlobalInverseMatrix(doc, parent, &inverse);
+    return inverse;
+}
+
+// Moves every vertex of obj by centroid - originBefore.
+void MoveShape(ObjectHandle obj, Point3 originBefore, Point3 centroid) {
+    const int vertexCount = gHostApi.MQObj_GetVertexCount(obj);
+    for (int i = 0; i < vertexCount; ++i) {
+        Point3 p;
+        gHostApi.MQObj_GetVertex(obj, i, &p);
+        const Point3 moved = Add(Subtract(p, originBefore), centroid);
+        gHostApi.MQObj_SetVertex(obj, i, &moved);
+    }
+}
+
+}  // namespace
+
+int RunCenterCommand(DocumentHandle doc) {
+    if (CheckDocument(doc) != 1) return 0;
+    const Point3 centroid = SurveySelection(doc);
+    if (gSelectionSurvey.pointCount == 0) return ReportSelectionError(NoSelect);
+    const ObjectHandle obj = gHostApi.MQDoc_GetObject(doc, gDocumentState.currentObjectIndex);
+    const Matrix4 global = GlobalMatrix(doc, obj);
+    const Matrix4 parentInverse = ParentInverseOrIdentity(doc, obj);
+    const int answer = ShowMessage(MessageMoveLocalCenter, kBoxIconQuestion | kBoxYesNoCancel);
+    // A question that could not be shown changes nothing but is no refusal.
+    if (answer == kAnswerNone) return 1;
+    if (answer != kAnswerYes && answer != kAnswerNo) return 0;
+    // The whole parent inverse, so that the origin lands on the centroid
+    // under a rotated or scaled parent too.
+    const Point3 localOrigin = TransformPoint(centroid, parentInverse);
+    if (answer == kAnswerNo) {
+        SetLocalTranslation(obj, localOrigin);
+        ShowMessage(MessageCenterMoved, kBoxOk);
+        return 1;
+    }
+    const Point3 originBefore = MatrixTranslation(global);
+    SetLocalTranslation(obj, localOrigin);
+    MoveShape(obj, originBefore, centroid);
+    ShowMessage(MessageCenterAndObjectMoved, kBoxOk);
+    return 1;
+}
