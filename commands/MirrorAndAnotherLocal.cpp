@@ -1,0 +1,115 @@
+#include "commands/MirrorAndAnotherLocal.h"
+
+#include "commands/FrameBefore.h"
+#include "geometry/LocalFrame.h"
+#include "geometry/SelectionSurvey.h"
+#include "geometry/Vector.h"
+#include "options/CommandOptions.h"
+
+NewFrame gNewFrame;
+
+namespace {
+
+void StartFromFrameBefore() {
+    gNewFrame.scaling = gFrameBefore.scaling;
+    gOrientationAngles = gFrameBefore.rotation;
+    gNewFrame.translation = gFrameBefore.translation;
+}
+
+// A top-level object's local frame is its global one.
+void WriteTopLevelFrame(ObjectHandle obj) {
+    SetLocalScaling(obj, gNewFrame.scaling);
+    SetLocalRotation(obj, gOrientationAngles);
+    SetLocalTranslation(obj, gNewFrame.translation);
+}
+
+Matrix4 NewLocalMatrix(DocumentHandle doc, ObjectHandle obj) {
+    return ComposeLocalMatrix(gNewFrame.scaling, gOrientationAngles, gNewFrame.translation,
+                              ParentInverseMatrix(doc, obj));
+}
+
+// -1 when an odd number of the local scaling's axes and the mirrored axes
+// are negative, else 1.
+int ReflectionSign(Point3 localScaling) {
+    int sign = 1;
+    if (localScaling.x < 0.0f) sign = -sign;
+    if (localScaling.y < 0.0f) sign = -sign;
+    if (localScaling.z < 0.0f) sign = -sign;
+    if (gCommandOptions.mirrorX == 1) sign = -sign;
+    if (gCommandOptions.mirrorY == 1) sign = -sign;
+    if (gCommandOptions.mirrorZ == 1) sign = -sign;
+    return sign;
+}
+
+Point3 MatrixRow(const Matrix4& m, int row) {
+    return Point3{m.m[4 * row], m.m[4 * row + 1], m.m[4 * row + 2]};
+}
+
+// The local scaling that goes with a local matrix, the reflection on X.
+// Its sizes are those of the local matrix, not the global ones: under a
+// scaled parent the global sizes would scale the object a second time.
+Point3 SignedLocalScaling(const Matrix4& local, int sign) {
+    Point3 a{Length(MatrixRow(local, 0)), Length(MatrixRow(local, 1)), Length(MatrixRow(local, 2))};
+    if (sign < 0) a.x = -a.x;
+    return a;
+}
+
+}  // namespace
+
+void MirrorCurrentObject(DocumentHandle doc) {
+    StartFromFrameBefore();
+    EulerAngles& e = gOrientationAngles;
+    Point3& s = gNewFrame.scaling;
+    Point3& t = gNewFrame.translation;
+    const int move = gCommandOptions.move != 0;
+    if (gCommandOptions.mirrorX == 1) {
+        e.yaw = -e.yaw;
+        e.roll = -e.roll;
+        s.x = -s.x;
+        if (move) t.x = -t.x;
+    }
+    if (gCommandOptions.mirrorY == 1) {
+        e.pitch = -e.pitch;
+        e.roll = -e.roll;
+        s.y = -s.y;
+        if (move) t.y = -t.y;
+    }
+    if (gCommandOptions.mirrorZ == 1) {
+        e.yaw = -e.yaw;
+        e.pitch = -e.pitch;
+        s.z = -s.z;
+        if (move) t.z = -t.z;
+    }
+    const ObjectHandle obj = gFrameBefore.object;
+    gDepthBefore = ObjectDepth(obj);
+    if (gDepthBefore == 0) {
+        WriteTopLevelFrame(obj);
+        return;
+    }
+    const Point3 localScalingBefore = GetLocalScaling(obj);
+    const Matrix4 local = NewLocalMatrix(doc, obj);
+    SetLocalMatrix(obj, local);
+    SetLocalScaling(obj, SignedLocalScaling(local, ReflectionSign(localScalingBefore)));
+}
+
+int TakeOverOtherFrame(DocumentHandle doc) {
+    const int otherIndex = gCommandOptions.otherObject;
+    // An index without object has no frame to take over: refuse before
+    // anything is written or asked of the host about it.
+    if (otherIndex < 0 || otherIndex >= gSelectionSurvey.objectCount) return 0;
+    const ObjectHandle other = gHostApi.MQDoc_GetObject(doc, otherIndex);
+    if (!other) return 0;
+    StartFromFrameBefore();
+    const Matrix4 otherGlobal = GlobalMatrix(doc, other);
+    if (gCommandOptions.size != 0) gNewFrame.scaling = MatrixScaling(otherGlobal);
+    if (gCommandOptions.rotate != 0) gOrientationAngles = MatrixRotation(otherGlobal);
+    if (gCommandOptions.move != 0) gNewFrame.translation = MatrixTranslation(otherGlobal);
+    const ObjectHandle obj = gFrameBefore.object;
+    gDepthBefore = ObjectDepth(obj);
+    if (gDepthBefore == 0) {
+        WriteTopLevelFrame(obj);
+        return 1;
+    }
+    SetLocalMatrix(obj, NewLocalMatrix(doc, obj));
+    return 1;
+}

@@ -1,0 +1,18 @@
+// The Dialog command's Mirror and Another Local steps.
+#pragma once
+
+#include "geometry/GeometryTypes.h"
+#include "plugin/HostApi.h"
+
+// The global scaling and origin given to the current object; its rotation
+// is gOrientationAngles. Written by MirrorCurrentObject and
+// TakeOverOtherFrame; read by TransformShape.
+struct NewFrame {
+    Point3 scaling;      // per axis, negative on mirrored axes
+    Point3 translation;  // the origin's global position
+};
+
+extern NewFrame gNewFrame;
+
+void MirrorCurrentObject(DocumentHandle doc);  // mirrors the frame in the chosen global planes
+int TakeOverOtherFrame(DocumentHandle doc);    // 1 when written; 0, nothing written, when the chosen slot holds no object
