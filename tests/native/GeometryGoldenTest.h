@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -25,14 +26,14 @@ struct GoldenReplay {
 namespace golden {
 
 inline float FloatOfBits(const std::string& hex) {
-    const uint32_t bits = uint32_t(std::stoul(hex, nullptr, 16));
+    const uint32_t bits = uint32_t(std::strtoull(hex.c_str(), nullptr, 16));
     float value;
     std::memcpy(&value, &bits, sizeof value);
     return value;
 }
 
 inline double DoubleOfBits(const std::string& hex) {
-    const uint64_t bits = std::stoull(hex, nullptr, 16);
+    const uint64_t bits = std::strtoull(hex.c_str(), nullptr, 16);
     double value;
     std::memcpy(&value, &bits, sizeof value);
     return value;
