@@ -49,3 +49,13 @@ FloatEnvironmentGuard::~FloatEnvironmentGuard() {
     WriteX87ControlWord(savedX87);
 #endif
 }
+
+void UsePlatformSeparators(char* path) {
+#if defined(_WIN32)
+    (void)path;
+#else
+    for (; *path != '\0'; ++path) {
+        if (*path == '\\') *path = '/';
+    }
+#endif
+}

@@ -25,3 +25,8 @@ private:
     unsigned int savedMxcsr;    // SSE control and status register on entry
     [[maybe_unused]] unsigned short savedX87;  // x87 control word on entry (i386 only)
 };
+
+// Turns the '\\' separators of a path that the plug-in built into the
+// platform's own, in place: Windows keeps them, other systems (the native
+// tests) get '/'.
+void UsePlatformSeparators(char* path);

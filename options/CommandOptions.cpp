@@ -1,0 +1,3 @@
+#include "options/CommandOptions.h"
+
+CommandOptions gCommandOptions;
