@@ -1,5 +1,5 @@
-// The English edition. Built with -fexec-charset=CP932: the full-width
-// parentheses of the menu entries reach the binary as Shift-JIS bytes.
+// The English edition. The full-width parentheses of the menu entries reach
+// the binary as Shift-JIS bytes (scripts/encode-cp932.py).
 #include "plugin/Edition.h"
 
 const Edition kEdition = {

@@ -1,5 +1,5 @@
-// The Japanese edition. Written in UTF-8 and built with
-// -fexec-charset=CP932, so every literal reaches the binary as Shift-JIS.
+// The Japanese edition. Written in UTF-8; every literal reaches the binary
+// as Shift-JIS (scripts/encode-cp932.py).
 #include "plugin/Edition.h"
 
 const Edition kEdition = {
