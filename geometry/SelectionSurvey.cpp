@@ -64,9 +64,11 @@ void SurveyFace(DocumentHandle doc, const SurveyedObject& object, int f, int n) 
         // A face naming a vertex its object lacks is broken data: it is
         // not counted as a selected face at all.
         if (!FacePointsValid(object, n)) return;
+        const int real = n < 4 ? n : 4;
+        for (int i = 0; i < real; ++i) s.samples[i] = VertexPosition(object.handle, gFacePoints[i]);
         // Samples beyond a short face's points repeat its last point, never
         // an index left over from an earlier face.
-        for (int i = 0; i < 4; ++i) s.samples[i] = VertexPosition(object.handle, gFacePoints[i < n ? i : n - 1]);
+        for (int i = real; i < 4; ++i) s.samples[i] = s.samples[real - 1];
     }
     s.faceCount += 1;
     s.pointCount += n;
