@@ -1,0 +1,484 @@
+// The Dialog command natively: the bundled host's document model, the
+// scripted options dialog and a settings file in a temporary folder.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "commands/DialogCommand.h"
+#include "geometry/LocalFrame.h"
+#include "host/HostDocument.h"
+#include "plugin/PlatformUi.h"
+#include "tests/native/NativeHost.h"
+#include "tests/native/ScriptedOptionsDialog.h"
+
+namespace {
+
+HostObject* AddMesh(const char* name, std::vector<Point3> vertices, std::vector<std::vector<int>> faces = {},
+                    int depth = 0) {
+    HostObject* object = AddObject(name, depth);
+    object->vertices = std::move(vertices);
+    object->faces = std::move(faces);
+    return object;
+}
+
+// A triangle whose edge 0 runs from a to b, that edge selected.
+HostObject* AddLine(Point3 a, Point3 b, int depth = 0) {
+    HostObject* object = AddMesh("Line", {a, b, {5, 5, 5}}, {{0, 1, 2}}, depth);
+    object->selectedLines.insert({0, 0});
+    return object;
+}
+
+HostObject* AddSquare(const char* name = "Square", int depth = 0) {
+    return AddMesh(name, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, {{0, 1, 2, 3}}, depth);
+}
+
+void MakeCurrent(int index) { gHostSession.document.current = index; }
+void MakeLastCurrent() { MakeCurrent(int(gHostSession.document.objects.size()) - 1); }
+
+// p in the local axes of object `index`, from the host's own matrices.
+Point3 LocalCoordinates(Point3 p, int index) {
+    const HostMatrix inverse = HostInverse(HostGlobalMatrix(gHostSession.document, index));
+    const double* m = inverse.m;
+    return Point3{float(p.x * m[0] + p.y * m[4] + p.z * m[8] + m[12]), float(p.x * m[1] + p.y * m[5] + p.z * m[9] + m[13]),
+                  float(p.x * m[2] + p.y * m[6] + p.z * m[10] + m[14])};
+}
+
+Point3 GlobalOrigin(int index) {
+    const HostMatrix g = HostGlobalMatrix(gHostSession.document, index);
+    return Point3{float(g.m[12]), float(g.m[13]), float(g.m[14])};
+}
+
+void ExpectNear(Point3 got, Point3 want, float tolerance, const std::string& what) {
+    EXPECT_NEAR(got.x, want.x, tolerance) << what << ": x";
+    EXPECT_NEAR(got.y, want.y, tolerance) << what << ": y";
+    EXPECT_NEAR(got.z, want.z, tolerance) << what << ": z";
+}
+
+void ExpectAngles(EulerAngles got, EulerAngles want, float tolerance, const std::string& what) {
+    EXPECT_NEAR(got.yaw, want.yaw, tolerance) << what << ": yaw";
+    EXPECT_NEAR(got.pitch, want.pitch, tolerance) << what << ": pitch";
+    EXPECT_NEAR(got.roll, want.roll, tolerance) << what << ": roll";
+}
+
+class DialogCommand : public ::testing::Test {
+protected:
+    std::string folder;
+    std::string settingsPath;
+
+    void SetUp() override {
+        BindNativeHost();
+        ResetNativeHost();
+        gOrientationAngles = EulerAngles{0, 0, 0};
+        char pattern[] = "/tmp/vossimer-dialog-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr) << "a temporary folder for the host";
+        folder = pattern;
+        ASSERT_EQ(mkdir((folder + "/Object").c_str(), 0700), 0) << "its Object subfolder";
+        settingsPath = folder + "/Object/Vossimer.ini";
+        gHostSession.systemPath = folder;
+        ScriptDialogActions({"ok"});
+    }
+    void TearDown() override {
+        std::remove(settingsPath.c_str());
+        rmdir((folder + "/Object").c_str());
+        rmdir(folder.c_str());
+    }
+    void Reset() {
+        ResetNativeHost();
+        gHostSession.systemPath = folder;
+        gOrientationAngles = EulerAngles{0, 0, 0};
+        std::remove(settingsPath.c_str());
+    }
+    int Run(const std::vector<std::string>& actions) {
+        ScriptDialogActions(actions);
+        return RunDialogCommand(HostDocumentHandle());
+    }
+    std::string Settings() {
+        std::ifstream in(settingsPath);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    std::string LastBoxText() { return ShownBoxes().empty() ? std::string() : ShownBoxes().back().text; }
+};
+
+// A run stopped by a selection check, with what it shows.
+struct RefusalCase {
+    const char* name;
+    std::function<void()> build;
+    std::vector<std::string> actions;
+    const char* message;  // "" for a silent end
+    bool dialogShown;
+};
+
+TEST_F(DialogCommand, RefusalsLeaveTheDocumentBitIdentical) {
+    const RefusalCase cases[] = {
+        {"two coinciding vertices, one object",
+         [] { AddMesh("Pair", {{1, 2, 3}, {1, 2, 3}})->selectedVertices = {0, 1}; }, {"ok"}, "Same coordinates", false},
+        {"three vertices, two coinciding, one object",
+         [] { AddMesh("Three", {{0, 0, 0}, {1, 2, 3}, {0, 0, 0}})->selectedVertices = {0, 1, 2}; }, {"ok"},
+         "Same coordinates", false},
+        {"three vertices on one line, one object",
+         [] { AddMesh("Three", {{0, 0, 0}, {1, 1, 1}, {2, 2, 2}})->selectedVertices = {0, 1, 2}; }, {"ok"},
+         "Coordinates in line", false},
+        {"a line with coinciding end points in a one-object document passes to the dialog",
+         [] { AddLine({1, 1, 1}, {1, 1, 1}); }, {"ok"}, "Same coordinates", true},
+        {"two coinciding vertices in a two-object document: the Line refuses them",
+         [] {
+             AddSquare("Other");
+             AddMesh("Pair", {{1, 2, 3}, {1, 2, 3}})->selectedVertices = {0, 1};
+         },
+         {"ok"}, "Same coordinates", true},
+        {"centre of gravity at the origin",
+         [] { AddMesh("Point", {{0, 0, 0}, {3, 0, 0}})->selectedVertices = {0}; }, {"ok"},
+         "Crossover between gravity and local center", true},
+        {"centre of gravity 0.00005 from the origin",
+         [] {
+             HostObject* o = AddMesh("Point", {{1.00005f, 2, 3}, {3, 0, 0}});
+             o->translation = Point3{1, 2, 3};
+             o->selectedVertices = {0};
+         },
+         {"ok"}, "Crossover between gravity and local center", true},
+        {"quadrilateral with two coinciding corners",
+         [] { AddMesh("Quad", {{0, 0, 0}, {1, 0, 0}, {0, 0, 0}, {0, 1, 0}}, {{0, 1, 2, 3}})->selectedFaces = {0}; },
+         {"ok"}, "Same coordinates", true},
+        {"quadrilateral with three corners on one line",
+         [] { AddMesh("Quad", {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {0, 1, 0}}, {{0, 1, 2, 3}})->selectedFaces = {0}; },
+         {"ok"}, "Coordinates in line", true},
+        {"quadrilateral whose chosen normals cancel",
+         [] { AddMesh("Bowtie", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}}, {{0, 1, 2, 3}})->selectedFaces = {0}; },
+         {"ok"}, "Same coordinates", true},
+        {"two lines on one straight line",
+         [] {
+             AddMesh("Lines", {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}}, {{0, 1, 2, 3}})->selectedLines = {{0, 0}, {0, 2}};
+         },
+         {"ok"}, "Coordinates in line", true},
+        {"another object whose slot is empty",
+         [] {
+             AddSquare("Current");
+             AddEmptySlot();
+             AddSquare("Third");
+             MakeCurrent(0);
+         },
+         {"click:1001", "select:1", "ok"}, "", true},
+        {"dialog cancelled", [] { AddSquare(); }, {"cancel"}, "", true},
+    };
+    for (const RefusalCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reset();
+        c.build();
+        if (gHostSession.document.current < 0) MakeLastCurrent();
+        const std::string before = DocumentSnapshot();
+        EXPECT_EQ(Run(c.actions), 0) << "a refused run returns 0";
+        EXPECT_EQ(DocumentSnapshot(), before) << "the document is bit-identical";
+        EXPECT_EQ(CountCalls("MQObj_SetFloatArray") + CountCalls("MQObj_SetVertex"), 0) << "nothing written";
+        EXPECT_EQ(gScriptedDialog.runs, c.dialogShown ? 1 : 0) << "whether the dialog was shown";
+        if (*c.message) {
+            ASSERT_EQ(ShownBoxes().size(), 1u) << "one warning";
+            EXPECT_EQ(ShownBoxes()[0].text, c.message) << "the refusal's text";
+            EXPECT_EQ(ShownBoxes()[0].flags, kBoxIconWarning) << "warning icon";
+        } else {
+            EXPECT_TRUE(ShownBoxes().empty()) << "a silent end";
+        }
+        EXPECT_TRUE(gHostSession.errors.empty()) << "no call the host refuses";
+    }
+}
+
+TEST_F(DialogCommand, SettingsAreRewrittenOnlyAfterOk) {
+    AddMesh("Point", {{0, 0, 0}, {3, 0, 0}})->selectedVertices = {0};
+    MakeCurrent(0);
+    EXPECT_EQ(Run({"click:1010", "cancel"}), 0) << "cancel returns 0";
+    EXPECT_EQ(Settings(), "") << "cancel leaves the file empty as the first load created it";
+    EXPECT_EQ(Run({"click:1010", "ok"}), 0) << "a run refused by its centre of gravity returns 0";
+    EXPECT_EQ(LastBoxText(), "Crossover between gravity and local center") << "the mode step's refusal";
+    EXPECT_EQ(Settings(), "0\n0\n1\n0\n0\n1\n0\n") << "the confirmed check boxes were saved before the refusal";
+}
+
+TEST_F(DialogCommand, AimsTheYAxisFromTheSelection) {
+    struct Case {
+        const char* name;
+        std::function<void()> build;
+        EulerAngles start;
+        EulerAngles expected;
+    };
+    const Case cases[] = {
+        {"centre of gravity straight above along Z",
+         [] {
+             HostObject* o = AddMesh("Point", {{1, 2, 6}, {0, 0, 0}});
+             o->translation = Point3{1, 2, 3};
+             o->selectedVertices = {0};
+         },
+         {0, 0, 0}, {0, 90, 0}},
+        {"centre of gravity 0.001 from the origin turns the frame",
+         [] { AddMesh("Point", {{0, 0, 0.001f}, {0, 0, 0}})->selectedVertices = {0}; }, {0, 0, 0}, {0, 90, 0}},
+        {"line downwards to the origin", [] { AddLine({2, 0, 0}, {0, 0, 0}); }, {11, 22, 33}, {90, 90, 33}},
+        {"line at one height runs from P1 to P0", [] { AddLine({0, 0, 0}, {2, 0, 0}); }, {11, 22, 33}, {270, 90, 33}},
+        {"vertical line keeps yaw and pitch", [] { AddLine({0, 0, 0}, {0, 3, 0}); }, {11, 22, 33}, {11, 22, 33}},
+        {"triangle", [] { AddMesh("Tri", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}})->selectedFaces = {0}; },
+         {0, 0, 0}, {180, 90, 0}},
+        {"flat square", [] { AddSquare()->selectedFaces = {0}; }, {0, 0, 0}, {180, 90, 0}},
+        {"two parallel lines take the normal of their plane",
+         [] { AddSquare()->selectedLines = {{0, 0}, {0, 2}}; }, {0, 0, 0}, {180, 90, 0}},
+        {"two lines meeting at a corner are accepted",
+         [] { AddSquare()->selectedLines = {{0, 0}, {0, 1}}; }, {0, 0, 0}, {180, 90, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reset();
+        gOrientationAngles = c.start;
+        c.build();
+        MakeCurrent(0);
+        EXPECT_EQ(Run({"ok"}), 1) << "the run completes";
+        ExpectAngles(gOrientationAngles, c.expected, 1e-4f, "new orientation");
+        ExpectAngles(gHostSession.document.objects[0]->rotation, c.expected, 1e-4f, "the object's rotation");
+        ASSERT_FALSE(ShownBoxes().empty()) << "a closing box";
+        EXPECT_EQ(LastBoxText(), "Done") << "closing message";
+        EXPECT_EQ(ShownBoxes().back().flags, kBoxOk) << "no icon, OK";
+        EXPECT_TRUE(gHostSession.errors.empty()) << "no call the host refuses";
+    }
+}
+
+TEST_F(DialogCommand, AimWritesOneFrameValueAndTheOriginOnlyWithMoveForLineAndFace) {
+    struct Case {
+        const char* name;
+        std::function<void()> build;
+        std::vector<std::string> actions;
+        int translationWrites;
+    };
+    const Case cases[] = {
+        {"line without Move", [] { AddLine({0, 0, 0}, {2, 1, 0}); }, {"click:1010", "ok"}, 0},
+        {"line with Move", [] { AddLine({0, 0, 0}, {2, 1, 0}); }, {"click:1010", "click:1014", "ok"}, 1},
+        {"face with Move", [] { AddSquare()->selectedFaces = {0}; }, {"click:1010", "click:1014", "ok"}, 1},
+        {"centre of gravity with Move on",
+         [] { AddMesh("Point", {{0, 0, 3}, {0, 0, 0}})->selectedVertices = {0}; }, {"click:1010", "ok"}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reset();
+        c.build();
+        MakeCurrent(0);
+        if (std::string(c.name).find("centre") != std::string::npos) {
+            std::ofstream(settingsPath) << "1\n1\n1\n0\n0\n1\n0\n";
+        }
+        EXPECT_EQ(Run(c.actions), 1) << "the run completes";
+        EXPECT_EQ(gScriptedDialog.atEnd.checked[ControlTransform], 0) << "Transform is off";
+        EXPECT_EQ(CountCalls("MQObj_SetFloatArray", kLocalRotationCode), 1) << "one rotation write";
+        EXPECT_EQ(CountCalls("MQObj_SetFloatArray", kLocalTranslationCode), c.translationWrites) << "translation writes";
+        EXPECT_EQ(CountCalls("MQObj_SetFloatArray"), 1 + c.translationWrites) << "nothing else of the frame";
+        EXPECT_EQ(CountCalls("MQObj_SetVertex"), 0) << "no vertex write without Transform";
+        if (c.translationWrites) {
+            const Point3 centroid = gHostSession.document.objects[0]->translation;
+            EXPECT_EQ(GlobalOrigin(0).x, centroid.x) << "at depth 0 the translation is the centroid itself";
+        }
+    }
+}
+
+TEST_F(DialogCommand, CapturesTheFrameWithOneMatrixAndThreeReadsThenWritesTheTopLevelFrame) {
+    HostObject* o = AddSquare();
+    o->scaling = Point3{1, 2, 3};
+    MakeCurrent(0);
+    ASSERT_EQ(Run({"click:1010", "ok"}), 1) << "a Mirror run with nothing selected";
+    size_t first = 0;
+    for (size_t i = 0; i < gHostSession.calls.size(); ++i) {
+        if (gHostSession.calls[i].function == "MQ_GetSystemPath") first = i + 1;
+    }
+    const std::vector<std::pair<std::string, int>> expected = {
+        {"MQDoc_GetCurrentObjectIndex", -1}, {"MQDoc_GetObject", -1},        {"MQDoc_GetGlobalMatrix", -1},
+        {"MQMatrix_FloatValue", 0x101},      {"MQMatrix_FloatValue", 0x102}, {"MQMatrix_FloatValue", 0x103},
+        {"MQObj_GetIntValue", 0x101},        {"MQObj_SetFloatArray", 0x301}, {"MQObj_SetFloatArray", 0x302},
+        {"MQObj_SetFloatArray", 0x303},      {"MQ_GetWindowHandle", -1},
+    };
+    ASSERT_EQ(gHostSession.calls.size() - first, expected.size()) << "the calls after the settings were saved";
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(gHostSession.calls[first + i].function, expected[i].first) << "call " << i;
+        if (expected[i].second != -1) EXPECT_EQ(gHostSession.calls[first + i].code, expected[i].second) << "code of call " << i;
+    }
+}
+
+TEST_F(DialogCommand, MoveUnderARotatedAndScaledParentPutsTheOriginOnTheCentroid) {
+    HostObject* parent = AddObject("Parent");
+    parent->rotation = EulerAngles{30, 40, 50};
+    parent->scaling = Point3{2, 0.5f, 3};
+    parent->translation = Point3{1, 2, 3};
+    AddLine({4, 1, 2}, {0, -1, 1}, 1);
+    MakeCurrent(1);
+    ASSERT_EQ(Run({"click:1014", "ok"}), 1) << "a Line run with Move and Transform";
+    ExpectNear(GlobalOrigin(1), Point3{2, 0, 1.5f}, 1e-4f, "the origin sits on the centroid in global terms");
+}
+
+// Every aim mode keeps each vertex's coordinates in the object's local axes.
+TEST_F(DialogCommand, TransformKeepsLocalCoordinatesInEveryAimMode) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> actions;
+        std::function<void(HostObject*)> select;
+    };
+    const Case modes[] = {
+        {"centre of gravity", {"ok"}, [](HostObject* o) { o->selectedVertices = {4}; }},
+        {"centre of gravity with Move", {"click:1014", "ok"}, [](HostObject* o) { o->selectedVertices = {4}; }},
+        {"line", {"ok"}, [](HostObject* o) { o->selectedLines = {{0, 0}}; }},
+        {"line with Move", {"click:1014", "ok"}, [](HostObject* o) { o->selectedLines = {{0, 0}}; }},
+        {"face", {"ok"}, [](HostObject* o) { o->selectedFaces = {0}; }},
+        {"face with Move", {"click:1014", "ok"}, [](HostObject* o) { o->selectedFaces = {0}; }},
+    };
+    for (int depth : {0, 1}) {
+        for (const Case& c : modes) {
+            SCOPED_TRACE(std::string(c.name) + (depth ? " at depth 1" : " at depth 0"));
+            Reset();
+            std::ofstream(settingsPath) << "1\n0\n1\n0\n0\n1\n0\n";
+            if (depth) {
+                HostObject* parent = AddObject("Parent");
+                parent->rotation = EulerAngles{15, 25, 35};
+                parent->scaling = Point3{1.5f, 1.5f, 1.5f};
+                parent->translation = Point3{-1, 2, 0.5f};
+            }
+            HostObject* o = AddMesh("Body", {{1, 0, 0}, {0, 2, 1}, {1, 1, 3}, {-1, 2, 0}, {4, 5, 6}}, {{0, 1, 2}}, depth);
+            o->rotation = EulerAngles{10, 20, 30};
+            o->scaling = Point3{1, 2, 0.5f};
+            o->translation = Point3{0.5f, -0.5f, 1};
+            c.select(o);
+            const int index = depth;
+            MakeCurrent(index);
+            std::vector<Point3> localBefore;
+            for (const Point3& p : o->vertices) localBefore.push_back(LocalCoordinates(p, index));
+            ASSERT_EQ(Run(c.actions), 1) << "the run completes";
+            for (size_t v = 0; v < o->vertices.size(); ++v) {
+                ExpectNear(LocalCoordinates(o->vertices[v], index), localBefore[v], 2e-4f, "local coordinates of vertex " + std::to_string(v));
+            }
+            EXPECT_TRUE(gHostSession.errors.empty()) << "no call the host refuses";
+        }
+    }
+}
+
+TEST_F(DialogCommand, MirrorsTheTopLevelFrame) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> actions;
+        Point3 scaling;
+        EulerAngles rotation;
+        Point3 translation;
+    };
+    const Case cases[] = {
+        {"X", {"ok"}, {-1, 2, 3}, {-30, 20, -10}, {5, 6, 7}},
+        {"X with Move", {"click:1014", "ok"}, {-1, 2, 3}, {-30, 20, -10}, {-5, 6, 7}},
+        {"X and Y", {"click:1012", "ok"}, {-1, -2, 3}, {-30, -20, 10}, {5, 6, 7}},
+        {"X, Y and Z", {"click:1012", "click:1013", "ok"}, {-1, -2, -3}, {30, 20, 10}, {5, 6, 7}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reset();
+        std::ofstream(settingsPath) << "0\n0\n1\n0\n0\n1\n0\n";
+        HostObject* o = AddSquare();
+        o->scaling = Point3{1, 2, 3};
+        o->rotation = EulerAngles{30, 20, 10};
+        o->translation = Point3{5, 6, 7};
+        MakeCurrent(0);
+        ASSERT_EQ(Run(c.actions), 1) << "the run completes";
+        ExpectNear(o->scaling, c.scaling, 1e-5f, "scaling");
+        ExpectAngles(o->rotation, c.rotation, 1e-3f, "rotation");
+        ExpectNear(o->translation, c.translation, 1e-5f, "translation");
+    }
+}
+
+TEST_F(DialogCommand, MirrorBelowAParentKeepsTheSizeAndPutsTheReflectionOnX) {
+    struct Case {
+        const char* name;
+        Point3 parentScaling;
+        Point3 localScaling;
+        std::vector<std::string> actions;
+        Point3 written;
+    };
+    const Case cases[] = {
+        {"X, parent scaled 2", {2, 2, 2}, {1, 1, 1}, {"ok"}, {-1, 1, 1}},
+        {"X and Y, parent scaled 2", {2, 2, 2}, {1, 1, 1}, {"click:1012", "ok"}, {1, 1, 1}},
+        {"X, local scaling already reflected", {2, 2, 2}, {-1, 1, 1}, {"ok"}, {1, 1, 1}},
+        {"X, parent unscaled", {1, 1, 1}, {2, 2, 2}, {"ok"}, {-2, 2, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reset();
+        std::ofstream(settingsPath) << "0\n0\n1\n0\n0\n1\n0\n";
+        HostObject* parent = AddObject("Parent");
+        parent->scaling = c.parentScaling;
+        parent->translation = Point3{1, 0, 0};
+        HostObject* o = AddSquare("Child", 1);
+        o->scaling = c.localScaling;
+        o->rotation = EulerAngles{30, 20, 10};
+        o->translation = Point3{2, 3, 4};
+        MakeCurrent(1);
+        const HostMatrix before = HostGlobalMatrix(gHostSession.document, 1);
+        ASSERT_EQ(Run(c.actions), 1) << "the run completes";
+        EXPECT_EQ(CountCalls("MQObj_SetFloatArray", kLocalMatrixCode), 1) << "the local matrix";
+        ASSERT_EQ(gHostSession.calls.back().function, "MQ_GetWindowHandle") << "the closing box last";
+        ExpectNear(o->scaling, c.written, 1e-5f, "local scaling written after the matrix");
+        const HostMatrix after = HostGlobalMatrix(gHostSession.document, 1);
+        const bool mirrorY = c.actions.size() > 1;
+        for (int row = 0; row < 3; ++row) {
+            for (int column = 0; column < 3; ++column) {
+                const double sign = (column == 0 || (column == 1 && mirrorY)) ? -1.0 : 1.0;
+                EXPECT_NEAR(after.m[4 * row + column], sign * before.m[4 * row + column], 1e-4)
+                    << "global axes mirrored in the chosen planes, element " << row << "," << column;
+            }
+        }
+    }
+}
+
+TEST_F(DialogCommand, AnotherLocalTakesOverTheChosenParts) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> actions;
+        Point3 scaling;
+        EulerAngles rotation;
+        Point3 translation;
+    };
+    const Case cases[] = {
+        {"only Move", {"click:1001", "select:1", "click:1015", "click:1014", "ok"}, {1, 2, 3}, {30, 20, 10}, {-4, 8, 1}},
+        {"only Size", {"click:1001", "select:1", "click:1015", "click:1016", "ok"}, {2, 2, 2}, {30, 20, 10}, {5, 6, 7}},
+        {"itself with all three", {"click:1001", "select:0", "click:1014", "click:1016", "ok"}, {1, 2, 3}, {30, 20, 10}, {5, 6, 7}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reset();
+        std::ofstream(settingsPath) << "0\n0\n1\n0\n0\n1\n0\n";
+        HostObject* o = AddSquare("Current");
+        o->scaling = Point3{1, 2, 3};
+        o->rotation = EulerAngles{30, 20, 10};
+        o->translation = Point3{5, 6, 7};
+        HostObject* other = AddSquare("Other");
+        other->scaling = Point3{2, 2, 2};
+        other->rotation = EulerAngles{-40, 10, 5};
+        other->translation = Point3{-4, 8, 1};
+        MakeCurrent(0);
+        ASSERT_EQ(Run(c.actions), 1) << "the run completes";
+        ExpectNear(o->scaling, c.scaling, 1e-5f, "scaling");
+        ExpectAngles(o->rotation, c.rotation, 1e-3f, "rotation");
+        ExpectNear(o->translation, c.translation, 1e-5f, "translation");
+        EXPECT_EQ(CountCalls("MQObj_SetFloatArray"), 3) << "scaling, rotation and translation, all three";
+    }
+}
+
+TEST_F(DialogCommand, AnotherLocalBelowAParentWritesOnlyTheLocalMatrix) {
+    std::ofstream(settingsPath) << "0\n0\n1\n0\n0\n1\n0\n";
+    HostObject* parent = AddObject("Parent");
+    parent->scaling = Point3{2, 2, 2};
+    AddSquare("Child", 1);
+    HostObject* other = AddSquare("Other");
+    other->rotation = EulerAngles{45, 0, 0};
+    MakeCurrent(1);
+    ASSERT_EQ(Run({"click:1001", "select:2", "ok"}), 1) << "the run completes";
+    EXPECT_EQ(CountCalls("MQObj_SetFloatArray"), 1) << "one frame write";
+    EXPECT_EQ(CountCalls("MQObj_SetFloatArray", kLocalMatrixCode), 1) << "the local matrix, never a separate scaling";
+    const HostMatrix g = HostGlobalMatrix(gHostSession.document, 1);
+    EXPECT_NEAR(g.m[0], 2 * std::cos(M_PI / 4), 1e-5) << "the other's rotation at the child's own global size";
+}
+
+}  // namespace
