@@ -152,10 +152,11 @@ std::vector<Shape> AnotherLocalDrawing() {
     return shapes;
 }
 
-// The dimmed twin of a colour: its brightness, pulled towards the ground.
+// The dimmed twin of a colour: its brightness squeezed into light greys
+// that stay darker than the ground.
 Colour Dimmed(Colour c) {
     const double brightness = 0.299 * c.r + 0.587 * c.g + 0.114 * c.b;
-    const double v = kDimGround.r - (kDimGround.r - brightness) * 0.55;
+    const double v = 110 + brightness * 0.42;
     return {v, v, v};
 }
 
