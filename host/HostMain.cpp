@@ -1,0 +1,207 @@
+// vossimer-host: loads a plug-in, runs one of its menu entries on a scene
+// file with its windows answered from the command line, and prints what
+// happened as JSON.
+#include <fcntl.h>
+#include <io.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "host/HostDocument.h"
+#include "host/SceneJson.h"
+#include "host/Win32HostRunner.h"
+#include "host/Win32Text.h"
+
+namespace {
+
+const char kUsage[] =
+    "usage: vossimer-host (--edition en|ja | --plugin PATH) [--list] --scene FILE.json --menu dialog|simple|center|N "
+    "[--answer ok|yes|no|cancel]... [--dialog ACTION]... [--settings-dir DIR] [--host-version HEX] [--out FILE.json] "
+    "[--interactive] [--screenshot FILE.png]";
+
+// The command line, parsed. Written by ParseArguments.
+struct Arguments {
+    std::string plugin;        // UTF-8 path of the DLL
+    bool list = false;         // print the plug-in's answers only
+    std::string scene;         // UTF-8 path of the scene file
+    bool hasMenu = false;
+    MenuRun run;               // menu index, script, interactive
+    std::string settingsDir;   // UTF-8; empty: a fresh temporary folder
+    unsigned int hostVersion = kDefaultHostVersion;
+    std::string out;           // UTF-8; empty: standard output
+};
+
+int Fail(const std::string& message, int code) {
+    std::fprintf(stderr, "vossimer-host: %s\n", message.c_str());
+    return code;
+}
+
+int ParseMenu(const std::string& text, int* index) {
+    if (text == "dialog") *index = 0;
+    else if (text == "simple") *index = 1;
+    else if (text == "center") *index = 2;
+    else {
+        char* end = nullptr;
+        const long value = std::strtol(text.c_str(), &end, 10);
+        if (text.empty() || *end != '\0') return 0;
+        *index = int(value);
+    }
+    return 1;
+}
+
+int ParseHex(const std::string& text, unsigned int* value) {
+    char* end = nullptr;
+    const unsigned long parsed = std::strtoul(text.c_str(), &end, 16);
+    if (text.empty() || *end != '\0') return 0;
+    *value = static_cast<unsigned int>(parsed);
+    return 1;
+}
+
+bool TakesValue(const std::string& option) {
+    for (const char* known : {"--edition", "--plugin", "--scene", "--menu", "--answer", "--dialog", "--settings-dir",
+                              "--host-version", "--out", "--screenshot"}) {
+        if (option == known) return true;
+    }
+    return false;
+}
+
+// Fills `args`; 0 with the reason in `error`.
+int ParseArguments(const std::vector<std::string>& words, Arguments* args, std::string* error) {
+    for (size_t i = 0; i < words.size(); ++i) {
+        const std::string& option = words[i];
+        if (option == "--list") {
+            args->list = true;
+            continue;
+        }
+        if (option == "--interactive") {
+            args->run.interactive = true;
+            continue;
+        }
+        if (!TakesValue(option)) {
+            *error = "unknown option " + option;
+            return 0;
+        }
+        if (i + 1 >= words.size()) {
+            *error = option + " needs a value";
+            return 0;
+        }
+        const std::string& value = words[++i];
+        if (option == "--edition") {
+            if (value != "en" && value != "ja") {
+                *error = "--edition is en or ja, not " + value;
+                return 0;
+            }
+            args->plugin = EditionPluginPath(ProgramFolder() + "\\..\\..", value);
+        } else if (option == "--plugin") {
+            args->plugin = value;
+        } else if (option == "--scene") {
+            args->scene = value;
+        } else if (option == "--menu") {
+            if (!ParseMenu(value, &args->run.menuIndex)) {
+                *error = "--menu is dialog, simple, center or a number, not " + value;
+                return 0;
+            }
+            args->hasMenu = true;
+        } else if (option == "--answer") {
+            if (!IsAnswerName(value)) {
+                *error = "--answer is ok, yes, no or cancel, not " + value;
+                return 0;
+            }
+            args->run.script.answers.push_back(value);
+        } else if (option == "--dialog") {
+            if (!IsDialogAction(value)) {
+                *error = "--dialog is click:ID, select:INDEX, ok, cancel, esc or close, not " + value;
+                return 0;
+            }
+            args->run.script.dialogActions.push_back(value);
+        } else if (option == "--settings-dir") {
+            args->settingsDir = value;
+        } else if (option == "--host-version") {
+            if (!ParseHex(value, &args->hostVersion)) {
+                *error = "--host-version is a hexadecimal number, not " + value;
+                return 0;
+            }
+        } else if (option == "--out") {
+            args->out = value;
+        } else {
+            args->run.script.screenshotPath = value;
+        }
+    }
+    if (args->plugin.empty()) {
+        *error = "--edition or --plugin is needed";
+        return 0;
+    }
+    if (!args->list && (args->scene.empty() || !args->hasMenu)) {
+        *error = "--scene and --menu are needed";
+        return 0;
+    }
+    return 1;
+}
+
+int ReadFile(const std::string& path, std::string* text) {
+    FILE* file = _wfopen(WideFromUtf8(path).c_str(), L"rb");
+    if (!file) return 0;
+    char buffer[65536];
+    size_t read = 0;
+    while ((read = std::fread(buffer, 1, sizeof(buffer), file)) > 0) text->append(buffer, read);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    return !failed;
+}
+
+int WriteOutput(const std::string& path, const std::string& text) {
+    if (path.empty()) {
+        _setmode(_fileno(stdout), _O_BINARY);
+        const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+        return std::fflush(stdout) == 0 && written;
+    }
+    FILE* file = _wfopen(WideFromUtf8(path).c_str(), L"wb");
+    if (!file) return 0;
+    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    return std::fclose(file) == 0 && written;
+}
+
+std::string Dump(const nlohmann::ordered_json& value) {
+    return value.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    std::vector<std::string> words;
+    for (int i = 1; i < argc; ++i) words.push_back(Utf8FromWide(argv[i]));
+    Arguments args;
+    std::string error;
+    if (!ParseArguments(words, &args, &error)) return Fail(error + "\n" + kUsage, 2);
+
+    if (!args.list) {
+        std::string text;
+        if (!ReadFile(args.scene, &text)) return Fail("cannot read the scene " + args.scene, 2);
+        if (!ReadScene(text, CodePage932FromUtf8, &gHostSession.document, &error)) {
+            return Fail("malformed scene " + args.scene + ": " + error, 2);
+        }
+    }
+
+    if (!CreateHostWindow()) return Fail("cannot create the main window", 3);
+    PluginModule plugin;
+    if (!LoadPluginModule(args.plugin, &plugin, &error)) return Fail(error, 3);
+    if (!StartPlugin(plugin, args.hostVersion, &error)) return Fail(error, 3);
+    if (args.list) {
+        if (!WriteOutput(args.out, Dump(PluginInfoJson(plugin, args.hostVersion)))) {
+            return Fail("cannot write " + args.out, 4);
+        }
+        return 0;
+    }
+
+    const bool ownFolder = args.settingsDir.empty();
+    if (ownFolder && !MakeSettingsFolder(&args.settingsDir)) return Fail("cannot make a settings folder", 3);
+    gHostSession.systemPath = AnsiPathFromUtf8(args.settingsDir);
+    const RunRecord record = RunMenu(plugin, args.run);
+    if (ownFolder) RemoveSettingsFolder(args.settingsDir);
+    if (!WriteOutput(args.out, Dump(RunJson(record, gHostSession, Utf8FromCodePage932)))) {
+        return Fail("cannot write " + args.out, 4);
+    }
+    return 0;
+}

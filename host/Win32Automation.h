@@ -1,0 +1,39 @@
+// The bundled host's stand-in for a person: a second thread that finds the
+// plug-in's message boxes and options dialog on the host's thread, reads
+// them back as Unicode and presses what the script says.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "host/SceneJson.h"
+
+// What the person would do. Written by the command line or a test.
+struct AutomationScript {
+    std::vector<std::string> answers;        // "ok", "yes", "no", "cancel", one per box in order
+    std::vector<std::string> dialogActions;  // click:ID, select:INDEX, ok, cancel, esc, close
+    std::string screenshotPath;              // UTF-8; empty: no picture of the dialog
+};
+
+// One message box as the automation read it.
+struct BoxReading {
+    std::string caption;  // GetWindowTextW of the box, UTF-8
+    std::string text;     // the box's text control, UTF-8
+};
+
+// What the automation saw and did. Written by the automation thread; read
+// after StopAutomation.
+struct AutomationLog {
+    std::vector<BoxReading> boxes;     // every box, in the order it appeared
+    DialogRecord dialog;               // the options dialog, if it appeared
+    std::vector<std::string> errors;   // script steps that could not be carried out
+};
+
+int IsAnswerName(const std::string& answer);    // 1 for ok, yes, no, cancel
+int IsDialogAction(const std::string& action);  // 1 for a well-formed dialog action
+std::string AnswerName(int answer);             // "ok", "yes", "no", "cancel" for IDOK...; "none" else
+
+// Starts watching the calling thread's windows; 0 when the thread can't start.
+int StartAutomation(const AutomationScript& script);
+// Stops the watching thread and hands back what it saw.
+AutomationLog StopAutomation();

@@ -1,0 +1,167 @@
+#include "host/Win32HostRunner.h"
+
+#include <windows.h>
+
+#include "host/HostDocument.h"
+#include "host/Win32Text.h"
+
+namespace {
+
+const wchar_t kWindowClass[] = L"VossimerHostWindow";
+const int kMenuEntryLimit = 64;
+
+std::wstring ModuleFileName() {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetModuleFileNameW(nullptr, &path[0], DWORD(path.size()));
+        if (length < path.size()) {
+            path.resize(length);
+            return path;
+        }
+        path.resize(path.size() * 2);
+    }
+}
+
+void RemoveFilesIn(const std::wstring& folder) {
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return;
+    do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+            const std::wstring file = folder + L"\\" + found.cFileName;
+            SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+            DeleteFileW(file.c_str());
+        }
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+}
+
+}  // namespace
+
+void* CreateHostWindow() {
+    WNDCLASSW windowClass = {};
+    windowClass.lpfnWndProc = DefWindowProcW;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_APPWORKSPACE + 1);
+    windowClass.lpszClassName = kWindowClass;
+    RegisterClassW(&windowClass);
+    HWND window = CreateWindowExW(0, kWindowClass, L"Vossimer host", WS_OVERLAPPEDWINDOW, 0, 0, 800, 600, nullptr,
+                                  nullptr, GetModuleHandleW(nullptr), nullptr);
+    if (!window) return nullptr;
+    ShowWindow(window, SW_SHOWNORMAL);
+    UpdateWindow(window);
+    gHostSession.mainWindow = window;
+    return window;
+}
+
+std::string HostModulePath() { return AnsiFromWide(ModuleFileName()); }
+
+std::string ProgramFolder() {
+    std::wstring path = ModuleFileName();
+    path.resize(path.find_last_of(L"\\/"));
+    return Utf8FromWide(path);
+}
+
+std::string EditionPluginPath(const std::string& sourceFolder, const std::string& edition) {
+    return sourceFolder + "\\dist\\" + edition + "\\Vossimer.dll";
+}
+
+std::string WindowsPathFromUnix(const std::string& path) {
+    std::string windows = "Z:" + path;
+    for (char& c : windows) {
+        if (c == '/') c = '\\';
+    }
+    return windows;
+}
+
+std::string AnsiPathFromUtf8(const std::string& path) { return AnsiFromWide(WideFromUtf8(path)); }
+
+int MakeSettingsFolder(std::string* path) {
+    wchar_t temp[MAX_PATH + 1] = {0};
+    if (!GetTempPathW(MAX_PATH + 1, temp)) return 0;
+    for (unsigned int attempt = 0; attempt < 1000; ++attempt) {
+        const std::wstring folder = std::wstring(temp) + L"vossimer-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                                    std::to_wstring(GetTickCount()) + L"-" + std::to_wstring(attempt);
+        if (!CreateDirectoryW(folder.c_str(), nullptr)) continue;
+        if (!CreateDirectoryW((folder + L"\\Object").c_str(), nullptr)) {
+            RemoveDirectoryW(folder.c_str());
+            return 0;
+        }
+        *path = Utf8FromWide(folder);
+        return 1;
+    }
+    return 0;
+}
+
+void RemoveSettingsFolder(const std::string& path) {
+    const std::wstring folder = WideFromUtf8(path);
+    RemoveFilesIn(folder + L"\\Object");
+    RemoveDirectoryW((folder + L"\\Object").c_str());
+    RemoveFilesIn(folder);
+    RemoveDirectoryW(folder.c_str());
+}
+
+int StartPlugin(const PluginModule& plugin, unsigned int hostVersion, std::string* error) {
+    char version[16];
+    wsprintfA(version, "0x%X", hostVersion);
+    if (plugin.checkVersion(hostVersion) == 0) {
+        *error = std::string("the plug-in refuses host version ") + version;
+        return 0;
+    }
+    if (plugin.init(HostModulePath().c_str()) == 0) {
+        *error = "the plug-in refuses the host: MQInit returned 0";
+        return 0;
+    }
+    return 1;
+}
+
+RunRecord RunMenu(const PluginModule& plugin, const MenuRun& run) {
+    gHostSession.calls.clear();
+    gHostSession.errors.clear();
+    ResetPluginImportLog();
+    RunRecord record;
+    const bool watched = !run.interactive && StartAutomation(run.script);
+    if (!run.interactive && !watched) record.hostErrors.push_back("the automation thread did not start");
+    record.result = plugin.modifyObject(run.menuIndex, reinterpret_cast<DocumentHandle>(HostDocumentHandle()));
+    AutomationLog seen;
+    if (watched) seen = StopAutomation();
+    const std::vector<BoxCall>& calls = gPluginImportLog.boxes;
+    for (size_t i = 0; i < calls.size(); ++i) {
+        BoxRecord box;
+        box.type = calls[i].flags;
+        box.ownedByHost = calls[i].ownedByHost;
+        box.answer = AnswerName(calls[i].answer);
+        // What the window showed; without automation, what was passed.
+        box.caption = i < seen.boxes.size() ? seen.boxes[i].caption : Utf8FromCodePage932(calls[i].caption);
+        box.text = i < seen.boxes.size() ? seen.boxes[i].text : Utf8FromCodePage932(calls[i].text);
+        record.boxes.push_back(box);
+    }
+    if (watched && seen.boxes.size() != calls.size()) {
+        record.hostErrors.push_back(std::to_string(calls.size()) + " boxes passed through MessageBoxA, " +
+                                    std::to_string(seen.boxes.size()) + " seen on screen");
+    }
+    record.dialog = seen.dialog;
+    record.hostErrors.insert(record.hostErrors.end(), seen.errors.begin(), seen.errors.end());
+    return record;
+}
+
+nlohmann::ordered_json PluginInfoJson(const PluginModule& plugin, unsigned int hostVersion) {
+    unsigned int product = 0, entry = 0;
+    plugin.getId(&product, &entry);
+    nlohmann::ordered_json info;
+    const char* name = plugin.getName();
+    info["name"] = Utf8FromCodePage932(name ? name : "");
+    info["id"] = {product, entry};
+    info["type"] = plugin.getType();
+    info["interfaceVersion"] = plugin.checkVersion(hostVersion);
+    nlohmann::ordered_json menu = nlohmann::ordered_json::array();
+    // A list that never ends is cut off rather than followed forever.
+    for (int index = 0; index < kMenuEntryLimit; ++index) {
+        const char* text = plugin.enumString(index);
+        if (!text) break;
+        menu.push_back(Utf8FromCodePage932(text));
+    }
+    info["menu"] = menu;
+    return info;
+}

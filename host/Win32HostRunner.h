@@ -1,0 +1,39 @@
+// The bundled host's run of a plug-in: its main window, the handshake, one
+// menu entry on gHostSession's document with the windows answered by the
+// automation, and the record of what happened. Shared by the command line
+// and the Windows tests.
+#pragma once
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "host/SceneJson.h"
+#include "host/Win32Automation.h"
+#include "host/Win32Plugin.h"
+
+// The host version passed to MQCheckVersion when none is given.
+const unsigned int kDefaultHostVersion = 0x4000;
+
+// One menu run. Written by the command line or a test.
+struct MenuRun {
+    int menuIndex = 0;         // passed to MQModifyObject
+    AutomationScript script;   // answers and dialog actions
+    bool interactive = false;  // true: no automation, a person answers
+};
+
+void* CreateHostWindow();   // shows the main window and stores it in gHostSession.mainWindow; null on failure
+std::string HostModulePath();  // this program's module, in the ANSI code page, for MQInit
+std::string EditionPluginPath(const std::string& sourceFolder, const std::string& edition);  // <folder>\dist\<ed>\Vossimer.dll
+std::string ProgramFolder();   // the folder of this program's module, UTF-8
+std::string WindowsPathFromUnix(const std::string& path);  // a Linux path as Wine's drive path
+std::string AnsiPathFromUtf8(const std::string& path);      // what the plug-in's file functions take
+int MakeSettingsFolder(std::string* path);     // a fresh temporary folder with an empty Object subfolder (UTF-8)
+void RemoveSettingsFolder(const std::string& path);  // removes what MakeSettingsFolder made, with its files
+
+// MQCheckVersion then MQInit with this program's path; 0 with a one-line reason when refused.
+int StartPlugin(const PluginModule& plugin, unsigned int hostVersion, std::string* error);
+// MQModifyObject(run.menuIndex) on gHostSession.document, after clearing the session's logs.
+RunRecord RunMenu(const PluginModule& plugin, const MenuRun& run);
+// Display name, identifier pair, type, interface version and menu texts, UTF-8.
+nlohmann::ordered_json PluginInfoJson(const PluginModule& plugin, unsigned int hostVersion);

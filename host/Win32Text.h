@@ -1,0 +1,11 @@
+// Text conversions of the bundled host: UTF-8 in its files and on its
+// command line, UTF-16 for the windows, code page 932 for the plug-in.
+#pragma once
+
+#include <string>
+
+std::wstring WideFromUtf8(const std::string& text);       // UTF-8 to UTF-16
+std::string Utf8FromWide(const std::wstring& text);       // UTF-16 to UTF-8
+std::string CodePage932FromUtf8(const std::string& text); // what the plug-in is given
+std::string Utf8FromCodePage932(const std::string& text); // what the plug-in gave
+std::string AnsiFromWide(const std::wstring& text);       // the process's ANSI code page, for paths
