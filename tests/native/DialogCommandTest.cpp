@@ -251,26 +251,25 @@ TEST_F(DialogCommand, AimWritesOneFrameValueAndTheOriginOnlyWithMoveForLineAndFa
     struct Case {
         const char* name;
         std::function<void()> build;
-        std::vector<std::string> actions;
+        const char* settings;  // "Transform" off; "Move" on line 2
         int translationWrites;
     };
     const Case cases[] = {
-        {"line without Move", [] { AddLine({0, 0, 0}, {2, 1, 0}); }, {"click:1010", "ok"}, 0},
-        {"line with Move", [] { AddLine({0, 0, 0}, {2, 1, 0}); }, {"click:1010", "click:1014", "ok"}, 1},
-        {"face with Move", [] { AddSquare()->selectedFaces = {0}; }, {"click:1010", "click:1014", "ok"}, 1},
+        {"line without Move", [] { AddLine({0, 0, 0}, {2, 1, 0}); }, "0\n0\n1\n0\n0\n1\n0\n", 0},
+        {"line with Move", [] { AddLine({0, 0, 0}, {2, 1, 0}); }, "0\n1\n1\n0\n0\n1\n0\n", 1},
+        {"face with Move", [] { AddSquare()->selectedFaces = {0}; }, "0\n1\n1\n0\n0\n1\n0\n", 1},
         {"centre of gravity with Move on",
-         [] { AddMesh("Point", {{0, 0, 3}, {0, 0, 0}})->selectedVertices = {0}; }, {"click:1010", "ok"}, 0},
+         [] { AddMesh("Point", {{0, 0, 3}, {0, 0, 0}})->selectedVertices = {0}; }, "0\n1\n1\n0\n0\n1\n0\n", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Reset();
         c.build();
         MakeCurrent(0);
-        if (std::string(c.name).find("centre") != std::string::npos) {
-            std::ofstream(settingsPath) << "1\n1\n1\n0\n0\n1\n0\n";
-        }
-        EXPECT_EQ(Run(c.actions), 1) << "the run completes";
+        std::ofstream(settingsPath) << c.settings;
+        EXPECT_EQ(Run({"ok"}), 1) << "the run completes";
         EXPECT_EQ(gScriptedDialog.atEnd.checked[ControlTransform], 0) << "Transform is off";
+        EXPECT_EQ(gScriptedDialog.atEnd.checked[ControlMove], c.settings[2] == '1' ? 1 : 0) << "Move as the settings say";
         EXPECT_EQ(CountCalls("MQObj_SetFloatArray", kLocalRotationCode), 1) << "one rotation write";
         EXPECT_EQ(CountCalls("MQObj_SetFloatArray", kLocalTranslationCode), c.translationWrites) << "translation writes";
         EXPECT_EQ(CountCalls("MQObj_SetFloatArray"), 1 + c.translationWrites) << "nothing else of the frame";
@@ -319,22 +318,22 @@ TEST_F(DialogCommand, MoveUnderARotatedAndScaledParentPutsTheOriginOnTheCentroid
 TEST_F(DialogCommand, TransformKeepsLocalCoordinatesInEveryAimMode) {
     struct Case {
         const char* name;
-        std::vector<std::string> actions;
+        const char* settings;  // "Move" is line 2
         std::function<void(HostObject*)> select;
     };
     const Case modes[] = {
-        {"centre of gravity", {"ok"}, [](HostObject* o) { o->selectedVertices = {4}; }},
-        {"centre of gravity with Move", {"click:1014", "ok"}, [](HostObject* o) { o->selectedVertices = {4}; }},
-        {"line", {"ok"}, [](HostObject* o) { o->selectedLines = {{0, 0}}; }},
-        {"line with Move", {"click:1014", "ok"}, [](HostObject* o) { o->selectedLines = {{0, 0}}; }},
-        {"face", {"ok"}, [](HostObject* o) { o->selectedFaces = {0}; }},
-        {"face with Move", {"click:1014", "ok"}, [](HostObject* o) { o->selectedFaces = {0}; }},
+        {"centre of gravity", "1\n0\n1\n0\n0\n1\n0\n", [](HostObject* o) { o->selectedVertices = {4}; }},
+        {"centre of gravity with Move", "1\n1\n1\n0\n0\n1\n0\n", [](HostObject* o) { o->selectedVertices = {4}; }},
+        {"line", "1\n0\n1\n0\n0\n1\n0\n", [](HostObject* o) { o->selectedLines = {{0, 0}}; }},
+        {"line with Move", "1\n1\n1\n0\n0\n1\n0\n", [](HostObject* o) { o->selectedLines = {{0, 0}}; }},
+        {"face", "1\n0\n1\n0\n0\n1\n0\n", [](HostObject* o) { o->selectedFaces = {0}; }},
+        {"face with Move", "1\n1\n1\n0\n0\n1\n0\n", [](HostObject* o) { o->selectedFaces = {0}; }},
     };
     for (int depth : {0, 1}) {
         for (const Case& c : modes) {
             SCOPED_TRACE(std::string(c.name) + (depth ? " at depth 1" : " at depth 0"));
             Reset();
-            std::ofstream(settingsPath) << "1\n0\n1\n0\n0\n1\n0\n";
+            std::ofstream(settingsPath) << c.settings;
             if (depth) {
                 HostObject* parent = AddObject("Parent");
                 parent->rotation = EulerAngles{15, 25, 35};
@@ -350,7 +349,10 @@ TEST_F(DialogCommand, TransformKeepsLocalCoordinatesInEveryAimMode) {
             MakeCurrent(index);
             std::vector<Point3> localBefore;
             for (const Point3& p : o->vertices) localBefore.push_back(LocalCoordinates(p, index));
-            ASSERT_EQ(Run(c.actions), 1) << "the run completes";
+            const Point3 originBefore = GlobalOrigin(index);
+            ASSERT_EQ(Run({"ok"}), 1) << "the run completes";
+            EXPECT_EQ(gScriptedDialog.atEnd.checked[ControlMove], c.settings[2] == '1' ? 1 : 0) << "Move as the settings say";
+            if (o->selectedVertices.size() == 1) ExpectNear(GlobalOrigin(index), originBefore, 1e-5f, "the centre of gravity never moves the origin");
             for (size_t v = 0; v < o->vertices.size(); ++v) {
                 ExpectNear(LocalCoordinates(o->vertices[v], index), localBefore[v], 2e-4f, "local coordinates of vertex " + std::to_string(v));
             }
