@@ -81,12 +81,12 @@ std::vector<uint8_t> EncodePng(int width, int height, const std::vector<uint8_t>
 int CaptureWindowPng(void* window, const std::string& path) {
     HWND hwnd = static_cast<HWND>(window);
     RECT rect;
-    if (!GetWindowRect(hwnd, &rect)) return 0;
+    if (!GetClientRect(hwnd, &rect)) return 0;
     const int width = rect.right - rect.left;
     const int height = rect.bottom - rect.top;
     if (width <= 0 || height <= 0) return 0;
     // Paint what is pending first, so the picture shows the dialog as drawn.
-    RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
 
     BITMAPINFO info = {};
     info.bmiHeader.biSize = sizeof(info.bmiHeader);
@@ -96,7 +96,7 @@ int CaptureWindowPng(void* window, const std::string& path) {
     info.bmiHeader.biBitCount = 24;
     info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    HDC source = GetWindowDC(hwnd);
+    HDC source = GetDC(hwnd);
     HDC memory = CreateCompatibleDC(source);
     HBITMAP bitmap = CreateDIBSection(source, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     int copied = 0;

@@ -1,7 +1,8 @@
-// A picture of a window as it is shown, written as a PNG file.
+// A picture of a window as it is shown, written as a PNG file. Only the
+// client area: without a window manager (Xvfb) nobody draws the frame.
 #pragma once
 
 #include <string>
 
-// Captures `window` (an HWND) with its frame into a PNG at `path` (UTF-8); 1 when written.
+// Captures the client area of `window` (an HWND) into a PNG at `path` (UTF-8); 1 when written.
 int CaptureWindowPng(void* window, const std::string& path);
