@@ -4,7 +4,5 @@
 
 #include "plugin/HostApi.h"
 
-// Objects directly after index lying deeper than depth, stopping at limit
-// and at the first slot without object.
-int CountChildren(DocumentHandle doc, int index, int depth, int limit);
+int CountChildren(DocumentHandle doc, int index, int depth, int limit);  // objects after index deeper than depth, up to limit or an empty slot
 void TransformShape(DocumentHandle doc);  // maps every vertex of the current object and its children
