@@ -1,0 +1,152 @@
+// Surveys random documents in the host model (empty slots, objects without
+// vertices, faces of 0 to 16 points, point indices outside the object,
+// infinite and not-a-number coordinates, any selection) and checks what the
+// survey must hold whatever the host reports:
+//  - no crash and no memory out of bounds (the sanitizers);
+//  - no host call refused, so no vertex or face index outside the object
+//    (gHostSession.errors);
+//  - no negative count, and 2 points counted for every sampled line;
+//  - the centroid is pointSum / pointCount per component, (0, 0, 0) for no
+//    points, and is what SurveySelection returns;
+//  - every sample is (0, 0, 0) or the position of a vertex of the document;
+//  - a second survey of the same document finds exactly the same.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <string>
+
+#include "geometry/SelectionSurvey.h"
+#include "host/HostDocument.h"
+#include "tests/native/NativeHost.h"
+
+namespace {
+
+void Check(bool holds, const char* what) {
+    if (holds) return;
+    std::fprintf(stderr, "fuzz-survey: %s\n", what);
+    if (!gHostSession.errors.empty()) std::fprintf(stderr, "first host error: %s\n", gHostSession.errors[0].c_str());
+    std::abort();
+}
+
+uint32_t Bits(float value) {
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+bool SameBits(Point3 a, Point3 b) { return Bits(a.x) == Bits(b.x) && Bits(a.y) == Bits(b.y) && Bits(a.z) == Bits(b.z); }
+
+// Equal bits, or both not a number (the payload of a NaN sum is the CPU's).
+bool SameValue(float a, float b) { return Bits(a) == Bits(b) || (std::isnan(a) && std::isnan(b)); }
+
+float PickCoordinate(FuzzedDataProvider& in) {
+    switch (in.ConsumeIntegralInRange<int>(0, 11)) {
+        case 0: return 0.0f;
+        case 1: return -0.0f;
+        case 2: return std::numeric_limits<float>::quiet_NaN();
+        case 3: return in.ConsumeBool() ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity();
+        case 4: return in.ConsumeBool() ? 3.0e38f : -1.0e-40f;
+        // Small whole numbers, so that points coincide often.
+        case 5: case 6: case 7: return float(in.ConsumeIntegralInRange<int>(-3, 3));
+        default: return in.ConsumeFloatingPointInRange<float>(-1000.0f, 1000.0f);
+    }
+}
+
+// Mostly a vertex of the object, sometimes an index it lacks.
+int PickPointIndex(FuzzedDataProvider& in, int vertexCount) {
+    switch (in.ConsumeIntegralInRange<int>(0, 9)) {
+        case 0: return vertexCount + in.ConsumeIntegralInRange<int>(0, 3);
+        case 1: return -in.ConsumeIntegralInRange<int>(1, 3);
+        case 2: return in.ConsumeBool() ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
+        default: return vertexCount > 0 ? in.ConsumeIntegralInRange<int>(0, vertexCount - 1) : 0;
+    }
+}
+
+void BuildDocument(FuzzedDataProvider& in) {
+    const int slots = in.ConsumeIntegralInRange<int>(0, 5);
+    for (int o = 0; o < slots; ++o) {
+        if (in.ConsumeIntegralInRange<int>(0, 7) == 0) {
+            AddEmptySlot();
+            continue;
+        }
+        HostObject* object = AddObject("object", in.ConsumeIntegralInRange<int>(0, 2));
+        const int vertexCount = in.ConsumeIntegralInRange<int>(0, 12);
+        for (int v = 0; v < vertexCount; ++v) {
+            object->vertices.push_back(Point3{PickCoordinate(in), PickCoordinate(in), PickCoordinate(in)});
+            if (in.ConsumeBool()) object->selectedVertices.insert(v);
+        }
+        const int faceCount = in.ConsumeIntegralInRange<int>(0, 6);
+        for (int f = 0; f < faceCount; ++f) {
+            const int n = in.ConsumeIntegralInRange<int>(0, 16);
+            std::vector<int> face;
+            for (int i = 0; i < n; ++i) face.push_back(PickPointIndex(in, vertexCount));
+            object->faces.push_back(face);
+            if (in.ConsumeBool()) object->selectedFaces.insert(f);
+            for (int e = 0; e < n; ++e) {
+                if (in.ConsumeIntegralInRange<int>(0, 3) == 0) object->selectedLines.insert({f, e});
+            }
+        }
+    }
+}
+
+// 1 when p is the position of some vertex of the document, bit for bit.
+bool IsDocumentVertex(Point3 p) {
+    for (const auto& slot : gHostSession.document.objects) {
+        if (!slot) continue;
+        for (const Point3& vertex : slot->vertices) {
+            if (SameBits(p, vertex)) return true;
+        }
+    }
+    return false;
+}
+
+void CheckSurvey(Point3 returned) {
+    const SelectionSurvey& s = gSelectionSurvey;
+    Check(gHostSession.errors.empty(), "the survey made a host call the host refused");
+    Check(s.objectCount == int(gHostSession.document.objects.size()), "objectCount is the document's object count");
+    Check(s.faceCount >= 0 && s.lineCount >= 0 && s.vertexCount >= 0 && s.pointCount >= 0, "a count is negative");
+    Check(s.pointCount >= 2 * s.lineCount, "every sampled line counts its two points");
+    const Point3 zero = {0.0f, 0.0f, 0.0f};
+    if (s.pointCount == 0) {
+        Check(SameBits(s.centroid, zero), "no points, yet the centroid is not (0, 0, 0)");
+        Check(SameBits(s.pointSum, zero), "no points, yet something was summed");
+    } else {
+        Check(SameValue(s.centroid.x, float(double(s.pointSum.x) / s.pointCount)), "centroid x is pointSum.x / pointCount");
+        Check(SameValue(s.centroid.y, float(double(s.pointSum.y) / s.pointCount)), "centroid y is pointSum.y / pointCount");
+        Check(SameValue(s.centroid.z, float(double(s.pointSum.z) / s.pointCount)), "centroid z is pointSum.z / pointCount");
+    }
+    Check(SameValue(returned.x, s.centroid.x) && SameValue(returned.y, s.centroid.y) &&
+              SameValue(returned.z, s.centroid.z),
+          "SurveySelection returns the centroid");
+    for (const Point3& sample : s.samples) {
+        Check(SameBits(sample, zero) || IsDocumentVertex(sample), "a sample is neither (0, 0, 0) nor a vertex");
+    }
+}
+
+}  // namespace
+
+// Binds once: the binding's name look-ups would otherwise dominate a run.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    BindNativeHost();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    FuzzedDataProvider in(data, size);
+    ResetNativeHost();
+    // Refusals are recorded either way; the log of every query only slows the run.
+    gHostSession.logVertexCalls = false;
+    BuildDocument(in);
+    const Point3 first = SurveySelection(HostDocumentHandle());
+    CheckSurvey(first);
+    const SelectionSurvey once = gSelectionSurvey;
+    const Point3 second = SurveySelection(HostDocumentHandle());
+    Check(std::memcmp(&once, &gSelectionSurvey, sizeof once) == 0 && SameBits(first, second),
+          "a second survey of the same document finds something else");
+    return 0;
+}
