@@ -8,11 +8,13 @@ SelectionSurvey gSelectionSurvey;
 
 namespace {
 
-// The point indices of the face last fetched. It grows to the largest face
-// met and is reused from face to face, so a face of any point count fits.
+// The point indices of the face last fetched, written by FetchFacePoints. It
+// grows to the largest face met and is reused from face to face, so a face
+// of any point count fits.
 std::vector<int> gFacePoints;
 
-// The object being surveyed and what the scan needs to know about it.
+// The object being surveyed and what the scan needs to know about it; filled
+// by SurveyObject, read by the face, line and vertex steps.
 struct SurveyedObject {
     ObjectHandle handle;  // the host's object
     int index;            // its index in the document

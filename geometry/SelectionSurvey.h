@@ -14,7 +14,7 @@ struct SelectionSurvey {
     int pointCount;     // points added into pointSum: the kind of selection
     Point3 pointSum;    // sum of the counted points
     Point3 centroid;    // pointSum / pointCount, per component; (0, 0, 0) for none
-    Point3 samples[4];  // P0..P3
+    Point3 samples[4];  // P0..P3; past a short face's points, its last point
 };
 
 extern SelectionSurvey gSelectionSurvey;
