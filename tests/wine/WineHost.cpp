@@ -1,0 +1,98 @@
+#include "tests/wine/WineHost.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+
+#include "host/SceneJson.h"
+#include "host/Win32Text.h"
+
+namespace {
+
+// The editions loaded so far, by name. Written by WineEdition.
+std::map<std::string, PluginModule> gWineEditions;
+
+}  // namespace
+
+const PluginModule& WineEdition(const std::string& edition) {
+    auto found = gWineEditions.find(edition);
+    if (found != gWineEditions.end()) return found->second;
+    PluginModule plugin;
+    std::string error;
+    const std::string path = EditionPluginPath(WindowsPathFromUnix(VOSSIMER_SOURCE_DIR), edition);
+    if (!LoadPluginModule(path, &plugin, &error)) ADD_FAILURE() << "the " << edition << " edition loads: " << error;
+    return gWineEditions[edition] = plugin;
+}
+
+std::string WineSourcePath(const std::string& relative) {
+    return WindowsPathFromUnix(std::string(VOSSIMER_SOURCE_DIR) + "/" + relative);
+}
+
+std::string WineHostModulePath() { return HostModulePath(); }
+
+std::string WineLackingHostPath() { return WindowsPathFromUnix(VOSSIMER_LACKING_HOST); }
+
+void* WineMainWindow() {
+    static void* window = CreateHostWindow();
+    return window;
+}
+
+WineRun RunWineMenu(const std::string& edition, const std::string& sceneJson, int menuIndex,
+                    const WineScript& script) {
+    HostDocument document;
+    std::string error;
+    if (!ReadScene(sceneJson, CodePage932FromUtf8, &document, &error)) {
+        ADD_FAILURE() << "the test's scene reads: " << error;
+        return WineRun();
+    }
+    return RunWineMenuOnDocument(edition, std::move(document), menuIndex, script);
+}
+
+WineRun RunWineMenuOnDocument(const std::string& edition, HostDocument document, int menuIndex,
+                              const WineScript& script) {
+    WineRun run;
+    const PluginModule& plugin = WineEdition(edition);
+    if (!plugin.module) return run;
+    if (!WineMainWindow()) {
+        ADD_FAILURE() << "the host's main window opens";
+        return run;
+    }
+    // Bound anew for every run: a test that bound another module before
+    // leaves no pointers into it.
+    std::string error;
+    if (!StartPlugin(plugin, script.hostVersion, &error)) {
+        ADD_FAILURE() << "the " << edition << " edition accepts the host: " << error;
+        return run;
+    }
+    std::string settings = script.settingsDir;
+    const bool ownFolder = settings.empty();
+    if (ownFolder && !MakeSettingsFolder(&settings)) {
+        ADD_FAILURE() << "a temporary settings folder can be made";
+        return run;
+    }
+    gHostSession.document = std::move(document);
+    gHostSession.systemPath = AnsiPathFromUtf8(settings);
+    MenuRun menu;
+    menu.menuIndex = menuIndex;
+    menu.script.answers = script.answers;
+    menu.script.dialogActions = script.dialogActions;
+    menu.script.screenshotPath = script.screenshotPath;
+    run.record = RunMenu(plugin, menu);
+    if (ownFolder) RemoveSettingsFolder(settings);
+    const std::string text = RunJson(run.record, gHostSession, Utf8FromCodePage932)
+                                 .dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    run.output = nlohmann::json::parse(text);
+    return run;
+}
+
+std::string ReadWineFile(const std::string& path) {
+    std::string text;
+    FILE* file = _wfopen(WideFromUtf8(path).c_str(), L"rb");
+    if (!file) return text;
+    char buffer[65536];
+    size_t read = 0;
+    while ((read = std::fread(buffer, 1, sizeof(buffer), file)) > 0) text.append(buffer, read);
+    std::fclose(file);
+    return text;
+}
