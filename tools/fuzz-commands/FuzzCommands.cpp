@@ -1,0 +1,237 @@
+// Runs a random menu entry on a random document with a random settings
+// file, random answers to the boxes and a random dialog choice, and checks
+// what a plug-in inside the modeler's process must never do:
+//  - crash or touch memory it doesn't own (the sanitizers);
+//  - call a host function outside those it may call, or hand the host a
+//    missing object (gHostSession.errors);
+//  - change the document in a run that returned 0;
+//  - write an infinite or not-a-number coordinate, angle or matrix element
+//    into a document whose values and host matrices were all finite;
+//  - leave anything but seven lines of "0" or "1" after a confirmed dialog.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "host/HostDocument.h"
+#include "plugin/Exports.h"
+#include "plugin/PlatformUi.h"
+#include "tests/native/NativeHost.h"
+#include "tests/native/ScriptedOptionsDialog.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void Fail(const char* what, const std::string& detail) {
+    std::fprintf(stderr, "fuzz-commands: %s\n%s\n", what, detail.c_str());
+    std::abort();
+}
+
+// A value from a small set that reaches every branch: zeros, units, huge and
+// tiny magnitudes, infinities and not-a-number, or anything in a range.
+float PickFloat(FuzzedDataProvider& in, float range) {
+    const float inf = std::numeric_limits<float>::infinity();
+    switch (in.ConsumeIntegralInRange<int>(0, 15)) {
+        case 0: return 0.0f;
+        case 1: return 1.0f;
+        case 2: return -1.0f;
+        case 3: return 0.5f;
+        case 4: return -0.0f;
+        case 5: return 1e12f;
+        case 6: return -1e-12f;
+        case 7: return in.ConsumeBool() ? inf : -inf;
+        case 8: return std::numeric_limits<float>::quiet_NaN();
+        default: return in.ConsumeFloatingPointInRange<float>(-range, range);
+    }
+}
+
+Point3 PickPoint(FuzzedDataProvider& in, float range) {
+    // Coinciding and axis-aligned points are what the checks are about.
+    if (in.ConsumeBool()) {
+        return Point3{float(in.ConsumeIntegralInRange<int>(-2, 2)), float(in.ConsumeIntegralInRange<int>(-2, 2)),
+                      float(in.ConsumeIntegralInRange<int>(-2, 2))};
+    }
+    return Point3{PickFloat(in, range), PickFloat(in, range), PickFloat(in, range)};
+}
+
+void BuildDocument(FuzzedDataProvider& in) {
+    const int slots = in.ConsumeIntegralInRange<int>(0, 6);
+    for (int slot = 0; slot < slots; ++slot) {
+        if (in.ConsumeIntegralInRange<int>(0, 7) == 0) {
+            AddEmptySlot();
+            continue;
+        }
+        HostObject* object = AddObject("Object" + std::to_string(slot), in.ConsumeIntegralInRange<int>(0, 3));
+        if (in.ConsumeBool()) {
+            const Point3 s = PickPoint(in, 4.0f);
+            object->scaling = s;
+            const Point3 r = PickPoint(in, 360.0f);
+            object->rotation = EulerAngles{r.x, r.y, r.z};
+            object->translation = PickPoint(in, 10.0f);
+        }
+        const int vertices = in.ConsumeIntegralInRange<int>(0, 10);
+        for (int v = 0; v < vertices; ++v) object->vertices.push_back(PickPoint(in, 10.0f));
+        const int faces = in.ConsumeIntegralInRange<int>(0, 5);
+        for (int f = 0; f < faces; ++f) {
+            std::vector<int> face(in.ConsumeIntegralInRange<int>(0, 16));
+            for (int& index : face) {
+                // Mostly real vertices; now and then an index the object lacks.
+                index = in.ConsumeIntegralInRange<int>(0, 15) == 0 ? in.ConsumeIntegralInRange<int>(-2, vertices + 2)
+                                                                    : in.ConsumeIntegralInRange<int>(0, vertices > 0 ? vertices - 1 : 0);
+            }
+            for (int e = 0; e < int(face.size()); ++e) {
+                if (in.ConsumeIntegralInRange<int>(0, 3) == 0) object->selectedLines.insert({f, e});
+            }
+            if (in.ConsumeIntegralInRange<int>(0, 2) == 0) object->selectedFaces.insert(f);
+            object->faces.push_back(face);
+        }
+        for (int v = 0; v < vertices; ++v) {
+            if (in.ConsumeIntegralInRange<int>(0, 2) == 0) object->selectedVertices.insert(v);
+        }
+    }
+    switch (in.ConsumeIntegralInRange<int>(0, 5)) {
+        case 0: gHostSession.document.current = -1; break;
+        case 1: gHostSession.document.current = in.ConsumeIntegralInRange<int>(-5, -2); break;
+        case 2: gHostSession.document.current = slots + in.ConsumeIntegralInRange<int>(0, 2); break;
+        default: gHostSession.document.current = slots > 0 ? in.ConsumeIntegralInRange<int>(0, slots - 1) : 0;
+    }
+}
+
+// The settings folder of this process, reset for every input.
+const fs::path& SettingsRoot() {
+    static const fs::path root = fs::temp_directory_path() / ("vossimer-fuzz-" + std::to_string(::getpid()));
+    return root;
+}
+
+fs::path SettingsFile() { return SettingsRoot() / "Object" / "Vossimer.ini"; }
+
+void PrepareSettings(FuzzedDataProvider& in, int menu) {
+    gHostSession.systemPath = SettingsRoot().string();
+    // Only the Dialog command opens the file: spare the others the disk.
+    if (menu != 0) return;
+    std::error_code ignored;
+    fs::remove_all(SettingsRoot(), ignored);
+    fs::create_directories(SettingsRoot(), ignored);
+    switch (in.ConsumeIntegralInRange<int>(0, 4)) {
+        case 0: break;  // no Object folder: the file can't be opened
+        case 1: gHostSession.systemPath = std::string(300, 'x'); break;  // a folder too long for the path
+        case 2: fs::create_directories(SettingsRoot() / "Object", ignored); break;  // no file yet
+        default: {
+            fs::create_directories(SettingsRoot() / "Object", ignored);
+            static const char kAlphabet[] = "0123 \n\r\t-+a";
+            std::string text;
+            const int length = in.ConsumeIntegralInRange<int>(0, 24);
+            for (int i = 0; i < length; ++i) text += kAlphabet[in.ConsumeIntegralInRange<int>(0, sizeof kAlphabet - 2)];
+            std::ofstream(SettingsFile(), std::ios::binary) << text;
+        }
+    }
+}
+
+void ScriptWindows(FuzzedDataProvider& in) {
+    static const int kAnswers[] = {kAnswerOk, kAnswerCancel, kAnswerYes, kAnswerNo, kAnswerNone};
+    std::vector<int> answers(in.ConsumeIntegralInRange<int>(0, 3));
+    for (int& answer : answers) answer = kAnswers[in.ConsumeIntegralInRange<int>(0, 4)];
+    ScriptBoxAnswers(answers);
+
+    if (in.ConsumeIntegralInRange<int>(0, 15) == 0) {
+        ScriptDialogCreationFailure();
+        return;
+    }
+    static const int kIds[] = {1001, 1002, 1003, 1006, 1010, 1011, 1012, 1013, 1014, 1015, 1016, 1021, 1022, 1, 2, 7};
+    std::vector<std::string> actions;
+    const int count = in.ConsumeIntegralInRange<int>(0, 6);
+    for (int i = 0; i < count; ++i) {
+        switch (in.ConsumeIntegralInRange<int>(0, 9)) {
+            case 0: actions.push_back("select:" + std::to_string(in.ConsumeIntegralInRange<int>(-1, 7))); break;
+            case 1: actions.push_back("ok"); break;
+            case 2: actions.push_back("cancel"); break;
+            case 3: actions.push_back(in.ConsumeBool() ? "esc" : "close"); break;
+            default: actions.push_back("click:" + std::to_string(kIds[in.ConsumeIntegralInRange<int>(0, 15)]));
+        }
+    }
+    ScriptDialogActions(actions);
+}
+
+bool Finite(float value) { return std::isfinite(value); }
+
+// Whether the document already holds a value that is not finite, or a
+// matrix the host hands out is not: the plug-in can't be asked to make
+// finite frames out of those.
+bool HoldsNonFinite() {
+    const HostDocument& document = gHostSession.document;
+    for (int i = 0; i < int(document.objects.size()); ++i) {
+        const HostObject* o = document.objects[i].get();
+        if (!o) continue;
+        for (float v : {o->scaling.x, o->scaling.y, o->scaling.z, o->rotation.yaw, o->rotation.pitch, o->rotation.roll,
+                        o->translation.x, o->translation.y, o->translation.z}) {
+            if (!Finite(v)) return true;
+        }
+        for (const Point3& p : o->vertices) {
+            if (!Finite(p.x) || !Finite(p.y) || !Finite(p.z)) return true;
+        }
+        const HostMatrix global = HostGlobalMatrix(document, i);
+        const HostMatrix inverse = HostInverse(global);
+        for (int k = 0; k < 16; ++k) {
+            if (!Finite(float(global.m[k])) || !Finite(float(inverse.m[k]))) return true;
+        }
+    }
+    return false;
+}
+
+void CheckRun(int menu, int result, const std::string& before, bool heldNonFinite) {
+    if (!gHostSession.errors.empty()) {
+        std::string detail;
+        for (const std::string& error : gHostSession.errors) detail += error + "\n";
+        Fail("the plug-in made a call the host refuses", detail);
+    }
+    if (result == 0 && DocumentSnapshot() != before) {
+        Fail("a run that returned 0 changed the document", "menu " + std::to_string(menu) + "\nbefore:\n" + before +
+                                                               "after:\n" + DocumentSnapshot());
+    }
+    if (!heldNonFinite) {
+        for (const HostCall& call : gHostSession.calls) {
+            if (call.function != "MQObj_SetFloatArray" && call.function != "MQObj_SetVertex") continue;
+            for (float v : call.values) {
+                if (!Finite(v)) Fail("a write that is not finite", call.function + " code " + std::to_string(call.code));
+            }
+        }
+    }
+    if (menu == 0 && gScriptedDialog.end == "ok" && fs::exists(SettingsFile()) && gHostSession.systemPath.size() < 200) {
+        std::ifstream file(SettingsFile(), std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        const bool sevenLines = text.size() == 14 && [&] {
+            for (int line = 0; line < 7; ++line) {
+                if ((text[2 * line] != '0' && text[2 * line] != '1') || text[2 * line + 1] != '\n') return false;
+            }
+            return true;
+        }();
+        if (!sevenLines) Fail("the settings file after a confirmed dialog is not seven lines of 0 or 1", text);
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    FuzzedDataProvider in(data, size);
+    BindNativeHost();
+    ResetNativeHost();
+    const int menu = in.ConsumeIntegralInRange<int>(-1, 3);
+    PrepareSettings(in, menu);
+    BuildDocument(in);
+    ScriptWindows(in);
+    const std::string before = DocumentSnapshot();
+    const bool heldNonFinite = HoldsNonFinite();
+    const int result = MQModifyObject(menu, HostDocumentHandle());
+    CheckRun(menu, result, before, heldNonFinite);
+    return 0;
+}
