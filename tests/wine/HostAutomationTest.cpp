@@ -1,0 +1,157 @@
+// The bundled host's automation of the plug-in's real windows: message
+// boxes answered from the script, the options dialog recorded as it opened
+// and driven as a person would, and its picture.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/wine/WineHost.h"
+
+namespace {
+
+std::string Example(const std::string& name) {
+    const std::string text = ReadWineFile(WineSourcePath("examples/" + name));
+    EXPECT_FALSE(text.empty()) << "examples/" << name << " is readable";
+    return text;
+}
+
+TEST(HostAutomation, CenterQuestionIsAnsweredFromTheScript) {
+    struct Case {
+        std::vector<std::string> answers;
+        int result;
+        const char* answer;      // the question's answer as recorded
+        size_t boxes;            // the question and, after Yes or No, the closing message
+    };
+    const Case cases[] = {
+        {{"yes"}, 1, "yes", 2},
+        {{"no"}, 1, "no", 2},
+        {{"cancel"}, 0, "cancel", 1},
+        {{}, 0, "cancel", 1},  // unscripted, with more than OK: Cancel
+    };
+    for (const Case& c : cases) {
+        WineScript script;
+        script.answers = c.answers;
+        const WineRun run = RunWineMenu("en", Example("cube.json"), 2, script);
+        const std::string where = c.answers.empty() ? std::string("no answer") : c.answers[0];
+        EXPECT_EQ(run.record.result, c.result) << where << ": the Center command's result";
+        ASSERT_EQ(run.output["boxes"].size(), c.boxes) << where << ": boxes " << run.output["boxes"].dump();
+        EXPECT_EQ(run.output["boxes"][0]["text"], "Move local center.\n object too?") << where << ": the question";
+        EXPECT_EQ(run.output["boxes"][0]["type"], 0x23) << where << ": question icon, Yes, No, Cancel";
+        EXPECT_EQ(run.output["boxes"][0]["answer"], c.answer) << where << ": the button pressed";
+        EXPECT_TRUE(run.output["errors"].empty()) << where << ": " << run.output["errors"].dump();
+    }
+}
+
+TEST(HostAutomation, AnswerTheBoxLacksIsReportedAndTheDefaultPressed) {
+    WineScript script;
+    script.answers = {"yes"};
+    const WineRun run = RunWineMenu("en", Example("empty.json"), 1, script);
+    ASSERT_EQ(run.output["boxes"].size(), 1u) << "the No objects box";
+    EXPECT_EQ(run.output["boxes"][0]["answer"], "ok") << "an OK box can only be closed with OK";
+    ASSERT_EQ(run.output["errors"].size(), 1u) << "the impossible answer is reported: " << run.output["errors"].dump();
+    EXPECT_NE(run.output["errors"][0].get<std::string>().find("no yes button"), std::string::npos)
+        << "the report names the missing button: " << run.output["errors"][0];
+}
+
+TEST(HostAutomation, DialogIsRecordedAsItOpened) {
+    // Three objects, the second current: the combo box lists them in
+    // document order with the second selected; the third name is Japanese.
+    nlohmann::json scene = nlohmann::json::parse(Example("dialog-another.json"));
+    scene["current"] = 1;
+    WineScript script;
+    script.dialogActions = {"cancel"};
+    const WineRun run = RunWineMenu("en", scene.dump(), 0, script);
+    const nlohmann::json& dialog = run.output["dialog"];
+    ASSERT_TRUE(dialog.is_object()) << "the options dialog opened";
+    EXPECT_EQ(dialog["comboItems"], nlohmann::json::parse(R"(["Cube", "Pillar", "球"])"))
+        << "names in document order, read back as Unicode";
+    EXPECT_EQ(dialog["comboSelected"], 1) << "the current object preselected";
+    std::vector<std::string> ids;
+    for (auto control = dialog["controls"].begin(); control != dialog["controls"].end(); ++control) {
+        ids.push_back(control.key());
+    }
+    const std::vector<std::string> expected = {"1001", "1002", "1003", "1006", "1010", "1011", "1012",
+                                               "1013", "1014", "1015", "1016", "1021", "1022"};
+    EXPECT_EQ(ids, expected) << "one entry per recorded control";
+    // Nothing selected: Mirror checked with its axes and Move enabled.
+    EXPECT_EQ(dialog["controls"]["1006"], nlohmann::json::parse(R"({"enabled": true, "checked": true})")) << "Mirror";
+    EXPECT_EQ(dialog["controls"]["1002"]["enabled"], false) << "Center of Gravity needs a selection";
+    EXPECT_EQ(dialog["controls"]["1001"]["enabled"], true) << "Another Local with three objects";
+    EXPECT_EQ(dialog["controls"]["1022"]["enabled"], false) << "the combo box waits for Another Local";
+    EXPECT_EQ(dialog["controls"]["1022"]["checked"], false) << "the combo box is never checked";
+    EXPECT_EQ(dialog["end"], "cancel") << "ended by the script";
+    EXPECT_EQ(run.record.result, 0) << "a cancelled dialog gives 0";
+}
+
+TEST(HostAutomation, DialogActionsActAsAPersonWould) {
+    struct Case {
+        const char* scene;
+        std::vector<std::string> actions;
+        int result;
+        const char* end;
+        int refusedOk;
+    };
+    const Case cases[] = {
+        {"cube.json", {}, 1, "ok", 0},  // no action: OK
+        {"cube.json", {"cancel"}, 0, "cancel", 0},
+        {"cube.json", {"esc"}, 0, "esc", 0},
+        {"cube.json", {"close"}, 0, "close", 0},
+        {"cube.json", {"click:2"}, 0, "cancel", 0},
+        // Mirror without an axis is refused until one is checked.
+        {"dialog-mirror.json", {"click:1011", "ok", "click:1012", "ok"}, 1, "ok", 1},
+        // A disabled radio button ignores the click: Mirror stays without an
+        // axis, so both OKs are refused and the run ends with Cancel.
+        {"dialog-mirror.json", {"click:1011", "click:1002", "ok"}, 0, "cancel", 2},
+        // Another Local needs an object: a cleared choice is refused.
+        {"dialog-another.json", {"click:1001", "select:-1", "ok", "select:2", "ok"}, 1, "ok", 1},
+        // Actions after the end are not applied.
+        {"cube.json", {"esc", "ok"}, 0, "esc", 0},
+    };
+    for (const Case& c : cases) {
+        WineScript script;
+        script.dialogActions = c.actions;
+        const WineRun run = RunWineMenu("en", Example(c.scene), 0, script);
+        std::string where = c.scene;
+        for (const std::string& action : c.actions) where += " " + action;
+        ASSERT_TRUE(run.output["dialog"].is_object()) << where << ": the dialog opened";
+        EXPECT_EQ(run.record.result, c.result) << where << ": the Dialog command's result";
+        EXPECT_EQ(run.output["dialog"]["end"], c.end) << where << ": how the dialog ended";
+        EXPECT_EQ(run.output["dialog"]["refusedOk"], c.refusedOk) << where << ": OK presses refused";
+        EXPECT_EQ(run.output["boxes"].size(), c.result ? 1u : 0u) << where << ": Done after OK only";
+        EXPECT_TRUE(run.output["errors"].empty()) << where << ": " << run.output["errors"].dump();
+    }
+}
+
+TEST(HostAutomation, AnotherObjectChosenInTheComboIsTheOneTakenOver) {
+    WineScript script;
+    script.dialogActions = {"click:1001", "select:1", "ok"};
+    const WineRun run = RunWineMenu("en", Example("dialog-another.json"), 0, script);
+    ASSERT_EQ(run.record.result, 1) << "Another Local with Pillar is accepted";
+    const nlohmann::json& objects = run.output["scene"]["objects"];
+    EXPECT_EQ(objects[0]["rotation"], objects[1]["rotation"]) << "Cube takes over Pillar's rotation";
+}
+
+TEST(HostAutomation, ScreenshotShowsTheDialogAsItOpened) {
+    std::string folder;
+    ASSERT_EQ(MakeSettingsFolder(&folder), 1) << "a temporary folder for the picture";
+    WineScript script;
+    script.dialogActions = {"cancel"};
+    script.screenshotPath = folder + "\\dialog.png";
+    const WineRun run = RunWineMenu("ja", Example("dialog-face.json"), 0, script);
+    EXPECT_TRUE(run.output["errors"].empty()) << "the picture was written: " << run.output["errors"].dump();
+    const std::string png = ReadWineFile(script.screenshotPath);
+    ASSERT_GT(png.size(), 33u) << "a PNG file with its header";
+    EXPECT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1A\n", 8)) << "PNG signature";
+    EXPECT_EQ(png.substr(12, 4), "IHDR") << "the header chunk first";
+    const auto dimension = [&](size_t at) {
+        return (unsigned(uint8_t(png[at])) << 24) | (unsigned(uint8_t(png[at + 1])) << 16) |
+               (unsigned(uint8_t(png[at + 2])) << 8) | unsigned(uint8_t(png[at + 3]));
+    };
+    // 287 x 217 dialog units: several hundred pixels each way at any font.
+    EXPECT_GT(dimension(16), 300u) << "the dialog's width";
+    EXPECT_GT(dimension(20), 200u) << "the dialog's height";
+    RemoveSettingsFolder(folder);
+}
+
+}  // namespace
