@@ -218,6 +218,70 @@ TEST_F(LocalFrame, ParentInverseOfAChildIsTheParentsInverseGlobalMatrix) {
     }
 }
 
+// One frame operation and the host call it must make.
+struct HostCallCase {
+    const char* name;           // the operation
+    void (*run)(ObjectHandle);  // runs it on object 0
+    const char* function;       // the one host function called
+    int code;                   // with this code
+    std::vector<float> values;  // and these floats passed in (none for a read)
+};
+
+TEST_F(LocalFrame, EachFrameOperationIsOneHostCallWithItsCode) {
+    const HostCallCase cases[] = {
+        {"GetLocalScaling", [](ObjectHandle o) { EXPECT_EQ(GetLocalScaling(o).y, 3.0f) << "the local Y scaling"; },
+         "MQObj_GetFloatArray", kLocalScalingCode, {}},
+        {"SetLocalScaling", [](ObjectHandle o) { SetLocalScaling(o, {4, 5, 6}); }, "MQObj_SetFloatArray",
+         kLocalScalingCode, {4, 5, 6}},
+        {"SetLocalRotation", [](ObjectHandle o) { SetLocalRotation(o, {10, 20, 30}); }, "MQObj_SetFloatArray",
+         kLocalRotationCode, {10, 20, 30}},
+        {"SetLocalTranslation", [](ObjectHandle o) { SetLocalTranslation(o, {-1, -2, -3}); }, "MQObj_SetFloatArray",
+         kLocalTranslationCode, {-1, -2, -3}},
+        {"SetLocalMatrix", [](ObjectHandle o) { SetLocalMatrix(o, Identity()); }, "MQObj_SetFloatArray",
+         kLocalMatrixCode, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}},
+        {"ObjectDepth", [](ObjectHandle o) { EXPECT_EQ(ObjectDepth(o), 0) << "a top-level object"; },
+         "MQObj_GetIntValue", kObjectDepthCode, {}},
+        {"MatrixScaling", [](ObjectHandle) { EXPECT_NEAR(MatrixScaling(Identity()).x, 1.0f, 1e-7) << "unit scaling"; },
+         "MQMatrix_FloatValue", kMatrixScalingCode, {}},
+        {"MatrixRotation",
+         [](ObjectHandle) {
+             EXPECT_NEAR(MatrixRotation(RotationMatrix({10, 20, 30})).pitch, 20.0f, 1e-4) << "the pitch read back";
+         },
+         "MQMatrix_FloatValue", kMatrixRotationCode, {}},
+        {"MatrixTranslation",
+         [](ObjectHandle) {
+             Matrix4 m = Identity();
+             m.m[13] = 7.0f;
+             EXPECT_EQ(MatrixTranslation(m).y, 7.0f) << "the translation row read back";
+         },
+         "MQMatrix_FloatValue", kMatrixTranslationCode, {}},
+    };
+    for (const HostCallCase& c : cases) {
+        ResetNativeHost();
+        AddObject("top")->scaling = {2, 3, 4};
+        const ObjectHandle object = Handle(0);
+        gHostSession.calls.clear();
+        c.run(object);
+        ASSERT_EQ(gHostSession.calls.size(), 1u) << c.name << ": one host call";
+        const HostCall& call = gHostSession.calls[0];
+        EXPECT_EQ(call.function, c.function) << c.name << ": the host function";
+        EXPECT_EQ(call.code, c.code) << c.name << ": the code";
+        EXPECT_EQ(call.values, c.values) << c.name << ": the floats passed in";
+        EXPECT_TRUE(gHostSession.errors.empty()) << c.name << ": no host call refused";
+    }
+}
+
+TEST_F(LocalFrame, NoCurrentObjectMeansNothingIsWrittenOrHandedToTheHost) {
+    AddEmptySlot();
+    for (int current : {-1, 0, 5}) {
+        gHostSession.document.current = current;
+        ApplyOrientation(Doc());
+        SetWorldOrientation(Doc());
+    }
+    EXPECT_EQ(CountCalls("MQObj_SetFloatArray"), 0) << "no frame written";
+    EXPECT_TRUE(gHostSession.errors.empty()) << "no missing object handed to the host";
+}
+
 // AimYAxis: direction -> gOrientationAngles afterwards, from (11, 22, 33).
 struct AimCase {
     const char* name;
