@@ -70,6 +70,9 @@ TEST_F(CenterCommand, YesAndNoMoveTheOriginAndYesTheShape) {
         const int vertexCalls = c.answer == kAnswerYes ? 3 : 0;
         EXPECT_EQ(CountCalls("MQObj_GetVertex"), 1 + vertexCalls) << "the survey's read, then one per vertex under Yes";
         EXPECT_EQ(CountCalls("MQObj_SetVertex"), vertexCalls) << "one write per vertex under Yes";
+        EXPECT_EQ(CountCalls("MQMatrix_FloatValue", kMatrixTranslationCode), c.answer == kAnswerYes ? 1 : 0)
+            << "the old origin is read once, before the pass";
+        EXPECT_EQ(CountCalls("MQDoc_GetCurrentObjectIndex"), 1) << "the current object is taken from the common checks";
         EXPECT_EQ(CountCalls("MQDoc_GetGlobalInverseMatrix"), 0) << "a top-level object's missing parent is never handed over";
         EXPECT_TRUE(gHostSession.errors.empty()) << "no call the host refuses";
     }

@@ -14,8 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "commands/AimCurrentObject.h"
 #include "commands/DialogCommand.h"
 #include "geometry/LocalFrame.h"
+#include "geometry/Vector.h"
 #include "host/HostDocument.h"
 #include "plugin/PlatformUi.h"
 #include "tests/native/NativeHost.h"
@@ -171,6 +173,12 @@ TEST_F(DialogCommand, RefusalsLeaveTheDocumentBitIdentical) {
          },
          {"click:1001", "select:1", "ok"}, "", true},
         {"dialog cancelled", [] { AddSquare(); }, {"cancel"}, "", true},
+        {"settings file that can't be opened",
+         [] {
+             AddSquare();
+             gHostSession.systemPath = "/nonexistent-vossimer-folder";
+         },
+         {"ok"}, "", false},
     };
     for (const RefusalCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -244,6 +252,29 @@ TEST_F(DialogCommand, AimsTheYAxisFromTheSelection) {
         EXPECT_EQ(LastBoxText(), "Done") << "closing message";
         EXPECT_EQ(ShownBoxes().back().flags, kBoxOk) << "no icon, OK";
         EXPECT_TRUE(gHostSession.errors.empty()) << "no call the host refuses";
+    }
+}
+
+TEST_F(DialogCommand, CentreOfGravityThresholdIsTheFloatNearestATenThousandth) {
+    struct Case {
+        const char* name;
+        Point3 vertex;  // the one selected vertex; the origin is (0, 0, 0)
+        int result;
+    };
+    const Case cases[] = {
+        {"exactly at the threshold", {0.0001f, 0, 0}, 0},
+        {"just beyond it", {std::nextafter(0.0001f, 1.0f), 0, 0}, 1},
+        {"a length that is not a number", {std::nanf(""), 0, 0}, 1},
+    };
+    ASSERT_EQ(Length(Point3{0.0001f, 0, 0}), kGravityThreshold) << "the first case's length is the threshold itself";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reset();
+        std::ofstream(settingsPath) << "0\n0\n1\n0\n0\n1\n0\n";
+        AddMesh("Point", {c.vertex, {0, 0, 0}})->selectedVertices = {0};
+        MakeCurrent(0);
+        EXPECT_EQ(Run({"ok"}), c.result) << "result";
+        EXPECT_EQ(LastBoxText(), c.result ? "Done" : "Crossover between gravity and local center") << "the box shown";
     }
 }
 
@@ -420,6 +451,7 @@ TEST_F(DialogCommand, MirrorBelowAParentKeepsTheSizeAndPutsTheReflectionOnX) {
         const HostMatrix before = HostGlobalMatrix(gHostSession.document, 1);
         ASSERT_EQ(Run(c.actions), 1) << "the run completes";
         EXPECT_EQ(CountCalls("MQObj_SetFloatArray", kLocalMatrixCode), 1) << "the local matrix";
+        EXPECT_EQ(CountCalls("MQObj_SetFloatArray"), 2) << "then the local scaling, nothing else";
         ASSERT_EQ(gHostSession.calls.back().function, "MQ_GetWindowHandle") << "the closing box last";
         ExpectNear(o->scaling, c.written, 1e-5f, "local scaling written after the matrix");
         const HostMatrix after = HostGlobalMatrix(gHostSession.document, 1);
