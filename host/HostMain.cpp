@@ -174,7 +174,8 @@ int wmain(int argc, wchar_t** argv) {
     for (int i = 1; i < argc; ++i) words.push_back(Utf8FromWide(argv[i]));
     Arguments args;
     std::string error;
-    if (!ParseArguments(words, &args, &error)) return Fail(error + "\n" + kUsage, 2);
+    if (words.empty()) return Fail(kUsage, 2);
+    if (!ParseArguments(words, &args, &error)) return Fail(error, 2);
 
     if (!args.list) {
         std::string text;
