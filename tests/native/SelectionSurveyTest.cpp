@@ -149,6 +149,9 @@ const SurveyCase kCases[] = {
      1, 0, 1, 0, 2, {0, 2, 0}, {0, 1, 0}, {kSquare[3], kSquare[0], kZero, kZero}},
     {"three lines: P2 and P3 hold the third", [] { AddSquare()->selectedLines = {{0, 0}, {0, 1}, {0, 2}}; },
      1, 0, 3, 0, 6, kThreeLinesSum, Mean(kThreeLinesSum, 6), {kSquare[0], kSquare[1], kSquare[2], kSquare[3]}},
+    {"an edge two faces share, reported on both: met once per face, as two lines",
+     [] { AddMesh(kSquare, {{0, 1, 2}, {2, 1, 3}})->selectedLines = {{0, 1}, {1, 0}}; },
+     1, 0, 2, 0, 4, {8, 4, 0}, {2, 1, 0}, {kSquare[1], kSquare[2], kSquare[2], kSquare[1]}},
     {"a line after a selected face: counted when both ends differ from the samples",
      [] {
          HostObject* o = AddMesh({kSquare[0], kSquare[1], kSquare[2], kSquare[3], kOff, kV0}, {{0, 1, 2, 3}, {4, 5, 0}});
