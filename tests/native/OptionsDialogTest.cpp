@@ -263,6 +263,14 @@ TEST_F(OptionsDialog, EndsWithoutChangingTheOptionsUnlessConfirmed) {
     EXPECT_EQ(CountCalls("MQ_GetWindowHandle"), 5) << "each dialog is owned by the host's main window";
 }
 
+TEST_F(OptionsDialog, EndsAScriptWhoseClosingOkIsRefusedWithCancel) {
+    ScriptDialogActions({"click:1011"});
+    OpenOver(2, 0, 0);
+    EXPECT_EQ(ShowOptionsDialog(), 0) << "not confirmed";
+    EXPECT_EQ(gScriptedDialog.refusedOk, 1) << "the closing OK was refused: Mirror without an axis";
+    EXPECT_EQ(gScriptedDialog.end, "cancel") << "then Cancel, as the bundled host does";
+}
+
 TEST_F(OptionsDialog, IgnoresClicksOnDisabledControls) {
     ScriptDialogActions({"click:1021", "click:1011", "select:1", "ok"});
     OpenOver(3, 0, 1);

@@ -1,7 +1,8 @@
 // The native stand-in for the options dialog: the dialog's own decisions
 // run against a script of user actions, in the bundled host's action words
 // ("click:ID", "select:INDEX", "ok", "cancel", "esc", "close"). A script
-// that never ends the dialog ends it with "ok".
+// that never ends the dialog ends it with "ok", and with "cancel" when that
+// OK is refused.
 #pragma once
 
 #include <string>
