@@ -26,10 +26,10 @@ struct Arguments {
     std::string plugin;        // UTF-8 path of the DLL
     bool list = false;         // print the plug-in's answers only
     std::string scene;         // UTF-8 path of the scene file
-    bool hasMenu = false;
+    bool hasMenu = false;      // --menu was given
     MenuRun run;               // menu index, script, interactive
     std::string settingsDir;   // UTF-8; empty: a fresh temporary folder
-    unsigned int hostVersion = kDefaultHostVersion;
+    unsigned int hostVersion = kDefaultHostVersion;  // passed to MQCheckVersion
     std::string out;           // UTF-8; empty: standard output
 };
 
@@ -198,7 +198,10 @@ int wmain(int argc, wchar_t** argv) {
 
     const bool ownFolder = args.settingsDir.empty();
     if (ownFolder && !MakeSettingsFolder(&args.settingsDir)) return Fail("cannot make a settings folder", 3);
-    gHostSession.systemPath = AnsiPathFromUtf8(args.settingsDir);
+    if (!AnsiPathFromUtf8(args.settingsDir, &gHostSession.systemPath)) {
+        if (ownFolder) RemoveSettingsFolder(args.settingsDir);
+        return Fail("the settings folder " + args.settingsDir + " has characters outside the ANSI code page", 2);
+    }
     const RunRecord record = RunMenu(plugin, args.run);
     if (ownFolder) RemoveSettingsFolder(args.settingsDir);
     if (!WriteOutput(args.out, Dump(RunJson(record, gHostSession, Utf8FromCodePage932)))) {

@@ -26,12 +26,12 @@ const DWORD kPollMs = 5;
 // The running automation. Written by StartAutomation; the log by the
 // watching thread until StopAutomation has joined it.
 struct Automation {
-    AutomationScript script;
-    AutomationLog log;
-    size_t nextAnswer = 0;
-    DWORD uiThread = 0;
-    HANDLE thread = nullptr;
-    std::atomic<bool> stop{false};
+    AutomationScript script;         // what to press
+    AutomationLog log;               // what was seen
+    size_t nextAnswer = 0;           // the script's answer for the next box
+    DWORD uiThread = 0;              // the thread whose windows are watched
+    HANDLE thread = nullptr;         // the watching thread
+    std::atomic<bool> stop{false};   // set by StopAutomation
 };
 
 Automation gAutomation;

@@ -55,7 +55,10 @@ void* CreateHostWindow() {
     return window;
 }
 
-std::string HostModulePath() { return AnsiFromWide(ModuleFileName()); }
+std::string HostModulePath() {
+    std::string path;
+    return AnsiFromWide(ModuleFileName(), &path) ? path : std::string();
+}
 
 std::string ProgramFolder() {
     std::wstring path = ModuleFileName();
@@ -75,7 +78,7 @@ std::string WindowsPathFromUnix(const std::string& path) {
     return windows;
 }
 
-std::string AnsiPathFromUtf8(const std::string& path) { return AnsiFromWide(WideFromUtf8(path)); }
+int AnsiPathFromUtf8(const std::string& path, std::string* ansi) { return AnsiFromWide(WideFromUtf8(path), ansi); }
 
 int MakeSettingsFolder(std::string* path) {
     wchar_t temp[MAX_PATH + 1] = {0};
@@ -109,7 +112,13 @@ int StartPlugin(const PluginModule& plugin, unsigned int hostVersion, std::strin
         *error = std::string("the plug-in refuses host version ") + version;
         return 0;
     }
-    if (plugin.init(HostModulePath().c_str()) == 0) {
+    // A path with '?' in place of a character would point the plug-in elsewhere.
+    const std::string path = HostModulePath();
+    if (path.empty()) {
+        *error = "this program's path has characters outside the ANSI code page";
+        return 0;
+    }
+    if (plugin.init(path.c_str()) == 0) {
         *error = "the plug-in refuses the host: MQInit returned 0";
         return 0;
     }

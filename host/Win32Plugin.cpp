@@ -40,9 +40,9 @@ BOOL WINAPI HookFreeLibrary(HMODULE module) {
 
 // One import the host takes over: the DLL it comes from and its name.
 struct ImportHook {
-    const char* library;
-    const char* name;
-    void* hook;
+    const char* library;  // the DLL named in the import table
+    const char* name;     // the imported function
+    void* hook;           // the host's function that takes its place
 };
 
 const ImportHook kImportHooks[] = {

@@ -8,13 +8,14 @@
 
 #include "plugin/HostApi.h"
 
-typedef int (VOSSIMER_CALL* MQInitFunction)(const char* hostModulePath);
-typedef unsigned int (VOSSIMER_CALL* MQCheckVersionFunction)(unsigned int hostVersion);
-typedef void (VOSSIMER_CALL* MQGetPlugInIDFunction)(unsigned int* product, unsigned int* entry);
-typedef const char* (VOSSIMER_CALL* MQGetPlugInNameFunction)(void);
-typedef int (VOSSIMER_CALL* MQGetPlugInTypeFunction)(void);
-typedef const char* (VOSSIMER_CALL* MQEnumStringFunction)(int index);
-typedef int (VOSSIMER_CALL* MQModifyObjectFunction)(int index, DocumentHandle doc);
+// The types of the seven exports, as the host calls them.
+typedef int (VOSSIMER_CALL* MQInitFunction)(const char* hostModulePath);                         // 1 when bound
+typedef unsigned int (VOSSIMER_CALL* MQCheckVersionFunction)(unsigned int hostVersion);          // 0 refuses
+typedef void (VOSSIMER_CALL* MQGetPlugInIDFunction)(unsigned int* product, unsigned int* entry);  // identifier pair
+typedef const char* (VOSSIMER_CALL* MQGetPlugInNameFunction)(void);                             // display name
+typedef int (VOSSIMER_CALL* MQGetPlugInTypeFunction)(void);                                     // category
+typedef const char* (VOSSIMER_CALL* MQEnumStringFunction)(int index);                           // menu text or null
+typedef int (VOSSIMER_CALL* MQModifyObjectFunction)(int index, DocumentHandle doc);             // runs a menu entry
 
 // A loaded plug-in and its exports. Written by LoadPluginModule.
 struct PluginModule {

@@ -32,4 +32,14 @@ std::string CodePage932FromUtf8(const std::string& text) { return NarrowFrom(kCo
 
 std::string Utf8FromCodePage932(const std::string& text) { return Utf8FromWide(WideFrom(kCodePage932, text)); }
 
-std::string AnsiFromWide(const std::wstring& text) { return NarrowFrom(CP_ACP, text); }
+int AnsiFromWide(const std::wstring& text, std::string* ansi) {
+    ansi->clear();
+    if (text.empty()) return 1;
+    BOOL lossy = FALSE;
+    const int length =
+        WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(), int(text.size()), nullptr, 0, nullptr, &lossy);
+    ansi->resize(length);
+    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(), int(text.size()), &(*ansi)[0], length, nullptr,
+                        &lossy);
+    return !lossy;
+}

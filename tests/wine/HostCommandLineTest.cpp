@@ -70,6 +70,8 @@ TEST_F(HostCommandLine, RefusesBadRunsWithOneLineOnStandardError) {
         {"--edition en --scene " + malformed + " --menu simple", "objects[0].depth"},
         {"--plugin " + folder + "\\none.dll --scene " + cube + " --menu simple", "cannot load the plug-in"},
         {"--edition en --scene " + cube + " --menu simple --out", "--out needs a value"},
+        // The plug-in opens files by ANSI path: a folder without an ANSI form is refused.
+        {"--edition en --scene " + cube + " --menu dialog --settings-dir " + folder + "\\한", "outside the ANSI code page"},
     };
     for (const Case& c : cases) {
         const ProgramRun run = RunHostProgram(c.arguments);

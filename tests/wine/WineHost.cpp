@@ -10,7 +10,8 @@
 
 namespace {
 
-// The editions loaded so far, by name. Written by WineEdition.
+// The editions loaded so far, by name (a null module when one failed to
+// load). Written by WineEdition.
 std::map<std::string, PluginModule> gWineEditions;
 
 }  // namespace
@@ -72,7 +73,9 @@ WineRun RunWineMenuOnDocument(const std::string& edition, HostDocument document,
         return run;
     }
     gHostSession.document = std::move(document);
-    gHostSession.systemPath = AnsiPathFromUtf8(settings);
+    if (!AnsiPathFromUtf8(settings, &gHostSession.systemPath)) {
+        ADD_FAILURE() << "the settings folder " << settings << " has an ANSI form";
+    }
     MenuRun menu;
     menu.menuIndex = menuIndex;
     menu.script.answers = script.answers;

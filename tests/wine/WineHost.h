@@ -21,7 +21,8 @@ struct WineScript {
     unsigned int hostVersion = kDefaultHostVersion;  // passed to MQCheckVersion
 };
 
-// One run: the runner's record and the output the command line prints for it.
+// One run: the runner's record and the output the command line prints for
+// it. Written by RunWineMenu.
 struct WineRun {
     RunRecord record;        // result, boxes, dialog, host errors
     nlohmann::json output;   // {"result", "boxes", "dialog", "calls", "errors", "scene"}, names UTF-8
