@@ -1,5 +1,6 @@
 #include "commands/AimCurrentObject.h"
 
+#include "commands/CarriedAngles.h"
 #include "commands/FrameBefore.h"
 #include "commands/SampleChecks.h"
 #include "geometry/LocalFrame.h"
@@ -85,6 +86,7 @@ int AimCurrentObject(DocumentHandle doc) {
         ReportSelectionError(error);
         return 0;
     }
+    DropNonFiniteCarriedAngles();
     AimYAxis(d);
     const ObjectHandle obj = gFrameBefore.object;
     if (mode != CenterOfGravity) gHostApi.MQDoc_GetGlobalInverseMatrix(doc, obj, &gInverseBefore);

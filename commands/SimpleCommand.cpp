@@ -1,5 +1,6 @@
 #include "commands/SimpleCommand.h"
 
+#include "commands/CarriedAngles.h"
 #include "commands/SampleChecks.h"
 #include "geometry/LocalFrame.h"
 #include "geometry/SelectionSurvey.h"
@@ -46,6 +47,7 @@ int RunSimpleCommand(DocumentHandle doc) {
     SurveySelection(doc);
     const int problem = SelectionProblem(gSelectionSurvey);
     if (problem != kSelectionUsable) return ReportSelectionError(problem);
+    DropNonFiniteCarriedAngles();
     AimYAxis(SelectionDirection(gSelectionSurvey));
     ApplyOrientation(doc);
     ShowMessage(MessageDone, kBoxOk);

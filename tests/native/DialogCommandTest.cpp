@@ -278,6 +278,18 @@ TEST_F(DialogCommand, CentreOfGravityThresholdIsTheFloatNearestATenThousandth) {
     }
 }
 
+TEST_F(DialogCommand, AnAngleLeftNotFiniteByAnEarlierRunStartsAgainFromZero) {
+    const float nan = std::nanf("");
+    gOrientationAngles = EulerAngles{nan, nan, nan};
+    AddLine({0, 0, 0}, {0, 3, 0});
+    MakeCurrent(0);
+    ASSERT_EQ(Run({"ok"}), 1) << "a vertical Line run completes";
+    const EulerAngles written = gHostSession.document.objects[0]->rotation;
+    EXPECT_EQ(written.yaw, 0.0f) << "yaw starts again from 0";
+    EXPECT_EQ(written.pitch, 0.0f) << "pitch starts again from 0";
+    EXPECT_EQ(written.roll, 0.0f) << "roll starts again from 0";
+}
+
 TEST_F(DialogCommand, AimWritesOneFrameValueAndTheOriginOnlyWithMoveForLineAndFace) {
     struct Case {
         const char* name;

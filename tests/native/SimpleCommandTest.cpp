@@ -207,3 +207,33 @@ TEST_F(SimpleCommand, CarriesTheOrientationFromRunToRun) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SimpleCommand, AnAngleLeftNotFiniteByAnEarlierRunStartsAgainFromZero) {
+    struct Case {
+        const char* name;
+        Point3 a;
+        Point3 b;
+        EulerAngles expected;
+    };
+    const Case cases[] = {
+        {"a vertical line keeps nothing that is not finite", {0, 3, 0}, {0, 0, 0}, {0, 0, 0}},
+        {"a horizontal line gets a finite roll", {0, 0, 0}, {2, 0, 0}, {90, 90, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetNativeHost();
+        const float nan = std::nanf("");
+        gOrientationAngles = EulerAngles{nan, nan, nan};
+        AddLine(c.a, c.b);
+        gHostSession.document.current = 0;
+        ASSERT_EQ(RunSimpleCommand(HostDocumentHandle()), 1) << "the run completes";
+        const EulerAngles written = gHostSession.document.objects[0]->rotation;
+        EXPECT_FLOAT_EQ(written.yaw, c.expected.yaw) << "yaw written";
+        EXPECT_FLOAT_EQ(written.pitch, c.expected.pitch) << "pitch written";
+        EXPECT_EQ(written.roll, c.expected.roll) << "roll written";
+    }
+}
+
+}  // namespace
