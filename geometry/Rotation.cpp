@@ -16,6 +16,16 @@ double DegreesOf(double radians) {
 float RoundedSin(float degrees) { return float(std::sin(double(DegreesToRadians(degrees)))); }
 float RoundedCos(float degrees) { return float(std::cos(double(DegreesToRadians(degrees)))); }
 
+// Arc cosine of a cosine formed from rounded lengths. For a very short
+// direction the 32-bit length can come out below a component (its square
+// underflows to a coarse denormal), putting the quotient past 1; it is taken
+// as 1 then, so the angle is 0 or 180 instead of not a number.
+double ArcCosine(double cosine) {
+    if (cosine > 1.0) return std::acos(1.0);
+    if (cosine < -1.0) return std::acos(-1.0);
+    return std::acos(cosine);
+}
+
 }  // namespace
 
 float DegreesToRadians(float degrees) {
@@ -51,9 +61,9 @@ EulerAngles YAxisAngles(Point3 v, EulerAngles previous) {
     const float horizontal = Length(Point3{v.x, 0.0f, v.z});
     const float length = Length(v);
     if (horizontal != 0.0f) {
-        const double a = DegreesOf(std::acos(double(v.z) / horizontal));
+        const double a = DegreesOf(ArcCosine(double(v.z) / horizontal));
         r.yaw = float(v.x >= 0.0f ? a : 360.0 - a);
-        r.pitch = RadiansToDegrees(std::acos(double(v.y) / length));
+        r.pitch = RadiansToDegrees(ArcCosine(double(v.y) / length));
         return r;
     }
     // Straight up or down: the yaw is undefined and kept; only down sets the pitch.
