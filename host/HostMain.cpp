@@ -180,7 +180,7 @@ int wmain(int argc, wchar_t** argv) {
     if (!args.list) {
         std::string text;
         if (!ReadFile(args.scene, &text)) return Fail("cannot read the scene " + args.scene, 2);
-        if (!ReadScene(text, CodePage932FromUtf8, &gHostSession.document, &error)) {
+        if (!ReadScene(text, HostNameFromUtf8, &gHostSession.document, &error)) {
             return Fail("malformed scene " + args.scene + ": " + error, 2);
         }
     }

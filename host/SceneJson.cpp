@@ -80,7 +80,7 @@ int ReadSelection(const json& select, HostObject* object, const std::string& whe
     return 1;
 }
 
-int ReadObject(const json& value, NameConversion toHost, const std::string& where, HostObject* object,
+int ReadObject(const json& value, NameToHost toHost, const std::string& where, HostObject* object,
                std::string* error) {
     if (!value.is_object()) {
         *error = where + ": expected an object or null";
@@ -95,7 +95,11 @@ int ReadObject(const json& value, NameConversion toHost, const std::string& wher
                 *error = at + ": expected a string";
                 return 0;
             }
-            object->name = toHost(field.get<std::string>());
+            // A name the host can't spell would come back changed: refuse it.
+            if (!toHost(field.get<std::string>(), &object->name)) {
+                *error = at + ": has characters outside the host's character set";
+                return 0;
+            }
         } else if (key == "depth") {
             if (!field.is_number_integer() || field.get<long long>() < 0 || field.get<long long>() > 1000000) {
                 *error = at + ": expected a depth of 0 or more";
@@ -187,7 +191,12 @@ ordered_json ObjectJson(const HostDocument& document, int index, NameConversion 
 
 std::string KeepNameBytes(const std::string& name) { return name; }
 
-int ReadScene(const std::string& text, NameConversion toHost, HostDocument* document, std::string* error) {
+int TakeNameBytes(const std::string& name, std::string* converted) {
+    *converted = name;
+    return 1;
+}
+
+int ReadScene(const std::string& text, NameToHost toHost, HostDocument* document, std::string* error) {
     const json scene = json::parse(text, nullptr, false);
     if (scene.is_discarded()) {
         *error = "scene: not valid JSON";

@@ -11,8 +11,11 @@
 
 #include "host/HostDocument.h"
 
-// Converts an object name between UTF-8 and the host's character set.
+// Converts an object name from the host's character set to UTF-8.
 typedef std::string (*NameConversion)(const std::string& name);
+// Converts an object name from UTF-8 to the host's character set; 0 when a
+// character has no form there.
+typedef int (*NameToHost)(const std::string& name, std::string* converted);
 
 // One message box as the host saw it. Written by the host's runner.
 struct BoxRecord {
@@ -49,10 +52,11 @@ struct RunRecord {
     std::vector<std::string> hostErrors;  // faults the runner found (answers the box lacks)
 };
 
-std::string KeepNameBytes(const std::string& name);  // names pass unchanged (native runs)
+std::string KeepNameBytes(const std::string& name);              // names pass unchanged (native runs)
+int TakeNameBytes(const std::string& name, std::string* converted);  // the same, for ReadScene
 
 // Fills `document` from scene text; 0 with a one-line reason in `error` when malformed.
-int ReadScene(const std::string& text, NameConversion toHost, HostDocument* document, std::string* error);
+int ReadScene(const std::string& text, NameToHost toHost, HostDocument* document, std::string* error);
 // The document in the scene file's form, each object with its "global" matrix.
 nlohmann::ordered_json SceneJson(const HostDocument& document, NameConversion toUtf8);
 // The whole output of a run: result, boxes, dialog, calls, errors, scene.

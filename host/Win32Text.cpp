@@ -22,6 +22,19 @@ std::string NarrowFrom(UINT codePage, const std::wstring& text) {
     return narrow;
 }
 
+// Like NarrowFrom, but 0 when a character has no form in the code page.
+int NarrowExactly(UINT codePage, const std::wstring& text, std::string* narrow) {
+    narrow->clear();
+    if (text.empty()) return 1;
+    BOOL lossy = FALSE;
+    const int length =
+        WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, text.data(), int(text.size()), nullptr, 0, nullptr, &lossy);
+    narrow->resize(length);
+    WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, text.data(), int(text.size()), &(*narrow)[0], length, nullptr,
+                        &lossy);
+    return !lossy;
+}
+
 }  // namespace
 
 std::wstring WideFromUtf8(const std::string& text) { return WideFrom(CP_UTF8, text); }
@@ -30,16 +43,10 @@ std::string Utf8FromWide(const std::wstring& text) { return NarrowFrom(CP_UTF8, 
 
 std::string CodePage932FromUtf8(const std::string& text) { return NarrowFrom(kCodePage932, WideFromUtf8(text)); }
 
+int HostNameFromUtf8(const std::string& text, std::string* name) {
+    return NarrowExactly(kCodePage932, WideFromUtf8(text), name);
+}
+
 std::string Utf8FromCodePage932(const std::string& text) { return Utf8FromWide(WideFrom(kCodePage932, text)); }
 
-int AnsiFromWide(const std::wstring& text, std::string* ansi) {
-    ansi->clear();
-    if (text.empty()) return 1;
-    BOOL lossy = FALSE;
-    const int length =
-        WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(), int(text.size()), nullptr, 0, nullptr, &lossy);
-    ansi->resize(length);
-    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(), int(text.size()), &(*ansi)[0], length, nullptr,
-                        &lossy);
-    return !lossy;
-}
+int AnsiFromWide(const std::wstring& text, std::string* ansi) { return NarrowExactly(CP_ACP, text, ansi); }

@@ -7,5 +7,6 @@
 std::wstring WideFromUtf8(const std::string& text);       // UTF-8 to UTF-16
 std::string Utf8FromWide(const std::wstring& text);       // UTF-16 to UTF-8
 std::string CodePage932FromUtf8(const std::string& text); // what the plug-in is given
+int HostNameFromUtf8(const std::string& text, std::string* name);  // the same; 0 when a character has no form in 932
 std::string Utf8FromCodePage932(const std::string& text); // what the plug-in gave
 int AnsiFromWide(const std::wstring& text, std::string* ansi);  // the ANSI code page, for paths; 0 when a character has no form there

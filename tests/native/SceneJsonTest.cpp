@@ -20,7 +20,7 @@ const char* const kCube = R"({"current": 0, "objects": [
 TEST(SceneJson, ReadsEveryFieldAndDefaultsTheOmittedOnes) {
     HostDocument document;
     std::string error;
-    ASSERT_EQ(ReadScene(kCube, KeepNameBytes, &document, &error), 1) << "a well-formed scene reads: " << error;
+    ASSERT_EQ(ReadScene(kCube, TakeNameBytes, &document, &error), 1) << "a well-formed scene reads: " << error;
     ASSERT_EQ(document.objects.size(), 3u) << "two objects and an empty slot";
     EXPECT_EQ(document.current, 0) << "current object";
     const HostObject& box = *document.objects[0];
@@ -67,7 +67,7 @@ TEST(SceneJson, RefusesMalformedScenesWithAReason) {
     for (const Case& c : cases) {
         HostDocument document;
         std::string error;
-        EXPECT_EQ(ReadScene(c.scene, KeepNameBytes, &document, &error), 0) << "refused: " << c.scene;
+        EXPECT_EQ(ReadScene(c.scene, TakeNameBytes, &document, &error), 0) << "refused: " << c.scene;
         EXPECT_NE(error.find(c.reason), std::string::npos) << "reason for " << c.scene << " names " << c.reason
                                                           << ", got: " << error;
         EXPECT_EQ(error.find('\n'), std::string::npos) << "the reason is one line: " << error;
@@ -77,10 +77,10 @@ TEST(SceneJson, RefusesMalformedScenesWithAReason) {
 TEST(SceneJson, WritesTheSceneBackInItsOwnFormWithGlobalMatrices) {
     HostDocument document;
     std::string error;
-    ASSERT_EQ(ReadScene(kCube, KeepNameBytes, &document, &error), 1) << error;
+    ASSERT_EQ(ReadScene(kCube, TakeNameBytes, &document, &error), 1) << error;
     const std::string written = SceneJson(document, KeepNameBytes).dump();
     HostDocument again;
-    ASSERT_EQ(ReadScene(written, KeepNameBytes, &again, &error), 1) << "the output reads back as a scene: " << error;
+    ASSERT_EQ(ReadScene(written, TakeNameBytes, &again, &error), 1) << "the output reads back as a scene: " << error;
     EXPECT_EQ(SceneJson(again, KeepNameBytes).dump(), written) << "reading back changes nothing";
     const nlohmann::json scene = nlohmann::json::parse(written);
     EXPECT_TRUE(scene["objects"][1].is_null()) << "the empty slot stays null";

@@ -50,6 +50,8 @@ protected:
 TEST_F(HostCommandLine, RefusesBadRunsWithOneLineOnStandardError) {
     const std::string malformed = folder + "\\malformed.json";
     WriteFile(malformed, R"({"objects": [{"depth": -1}]})");
+    const std::string unspellable = folder + "\\hangul.json";
+    WriteFile(unspellable, R"({"current": 0, "objects": [{"name": "한"}]})");
     struct Case {
         std::string arguments;
         const char* message;  // part of the one line
@@ -68,6 +70,8 @@ TEST_F(HostCommandLine, RefusesBadRunsWithOneLineOnStandardError) {
         {"--edition en --scene " + cube + " --menu simple --host-version x", "--host-version is a hexadecimal"},
         {"--edition en --scene " + folder + "\\missing.json --menu simple", "cannot read the scene"},
         {"--edition en --scene " + malformed + " --menu simple", "objects[0].depth"},
+        // A name without a form in code page 932 would come back changed.
+        {"--edition en --scene " + unspellable + " --menu simple", "objects[0].name"},
         {"--plugin " + folder + "\\none.dll --scene " + cube + " --menu simple", "cannot load the plug-in"},
         {"--edition en --scene " + cube + " --menu simple --out", "--out needs a value"},
         // The plug-in opens files by ANSI path: a folder without an ANSI form is refused.

@@ -43,7 +43,7 @@ WineRun RunWineMenu(const std::string& edition, const std::string& sceneJson, in
                     const WineScript& script) {
     HostDocument document;
     std::string error;
-    if (!ReadScene(sceneJson, CodePage932FromUtf8, &document, &error)) {
+    if (!ReadScene(sceneJson, HostNameFromUtf8, &document, &error)) {
         ADD_FAILURE() << "the test's scene reads: " << error;
         return WineRun();
     }
