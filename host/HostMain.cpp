@@ -18,7 +18,7 @@ namespace {
 
 const char kUsage[] =
     "usage: vossimer-host (--edition en|ja | --plugin PATH) [--list] --scene FILE.json --menu dialog|simple|center|N "
-    "[--answer ok|yes|no|cancel]... [--dialog ACTION]... [--settings-dir DIR] [--host-version HEX] [--out FILE.json] "
+    "[--answer ok|yes|no|cancel|esc]... [--dialog ACTION]... [--settings-dir DIR] [--host-version HEX] [--out FILE.json] "
     "[--interactive] [--screenshot FILE.png]";
 
 // The command line, parsed. Written by ParseArguments.
@@ -106,7 +106,7 @@ int ParseArguments(const std::vector<std::string>& words, Arguments* args, std::
             args->hasMenu = true;
         } else if (option == "--answer") {
             if (!IsAnswerName(value)) {
-                *error = "--answer is ok, yes, no or cancel, not " + value;
+                *error = "--answer is ok, yes, no, cancel or esc, not " + value;
                 return 0;
             }
             args->run.script.answers.push_back(value);

@@ -87,6 +87,20 @@ bool HasButton(HWND box, int id) {
     return button && IsWindowVisible(button);
 }
 
+// Esc goes to the focused control, where the window's own message loop
+// turns it into Cancel, as for a key pressed by a person.
+void PressEscape(HWND dialog) {
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof(info);
+    HWND target = dialog;
+    if (GetGUIThreadInfo(gAutomation.uiThread, &info) && info.hwndFocus &&
+        (info.hwndFocus == dialog || IsChild(dialog, info.hwndFocus))) {
+        target = info.hwndFocus;
+    }
+    PostMessageW(target, WM_KEYDOWN, VK_ESCAPE, 0x00010001);
+    PostMessageW(target, WM_KEYUP, VK_ESCAPE, 0xC0010001);
+}
+
 void AnswerBox(HWND box) {
     BoxReading reading;
     reading.caption = Utf8FromWide(WindowText(box));
@@ -101,6 +115,10 @@ void AnswerBox(HWND box) {
     int press = onlyOk ? IDOK : IDCANCEL;
     if (gAutomation.nextAnswer < gAutomation.script.answers.size()) {
         const std::string& answer = gAutomation.script.answers[gAutomation.nextAnswer++];
+        if (answer == "esc") {
+            PressEscape(box);
+            return;
+        }
         if (HasButton(box, AnswerId(answer))) {
             press = AnswerId(answer);
         } else {
@@ -161,20 +179,6 @@ void Select(HWND dialog, int index) {
     if (!combo || !IsWindowEnabled(combo)) return;
     SendMessageW(combo, CB_SETCURSEL, WPARAM(index), 0);
     SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(kComboBoxId, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
-}
-
-// Esc goes to the focused control, where the dialog's own message loop
-// turns it into Cancel, as for a key pressed by a person.
-void PressEscape(HWND dialog) {
-    GUITHREADINFO info = {};
-    info.cbSize = sizeof(info);
-    HWND target = dialog;
-    if (GetGUIThreadInfo(gAutomation.uiThread, &info) && info.hwndFocus &&
-        (info.hwndFocus == dialog || IsChild(dialog, info.hwndFocus))) {
-        target = info.hwndFocus;
-    }
-    PostMessageW(target, WM_KEYDOWN, VK_ESCAPE, 0x00010001);
-    PostMessageW(target, WM_KEYUP, VK_ESCAPE, 0xC0010001);
 }
 
 // Presses OK; true when the dialog ended, else counts the refusal.
@@ -253,7 +257,7 @@ DWORD WINAPI Watch(LPVOID) {
 
 }  // namespace
 
-int IsAnswerName(const std::string& answer) { return AnswerId(answer) != 0; }
+int IsAnswerName(const std::string& answer) { return answer == "esc" || AnswerId(answer) != 0; }
 
 int IsDialogAction(const std::string& action) {
     if (action == "ok" || action == "cancel" || action == "esc" || action == "close") return 1;

@@ -10,7 +10,7 @@
 
 // What the person would do. Written by the command line or a test.
 struct AutomationScript {
-    std::vector<std::string> answers;        // "ok", "yes", "no", "cancel", one per box in order
+    std::vector<std::string> answers;        // "ok", "yes", "no", "cancel" or "esc" (the key), one per box in order
     std::vector<std::string> dialogActions;  // click:ID, select:INDEX, ok, cancel, esc, close
     std::string screenshotPath;              // UTF-8; empty: no picture of the dialog
 };
@@ -29,7 +29,7 @@ struct AutomationLog {
     std::vector<std::string> errors;   // script steps that could not be carried out
 };
 
-int IsAnswerName(const std::string& answer);    // 1 for ok, yes, no, cancel
+int IsAnswerName(const std::string& answer);    // 1 for ok, yes, no, cancel, esc
 int IsDialogAction(const std::string& action);  // 1 for a well-formed dialog action
 std::string AnswerName(int answer);             // "ok", "yes", "no", "cancel" for IDOK...; "none" else
 

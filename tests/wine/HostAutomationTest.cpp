@@ -27,6 +27,7 @@ TEST(HostAutomation, CenterQuestionIsAnsweredFromTheScript) {
         {{"yes"}, 1, "yes", 2},
         {{"no"}, 1, "no", 2},
         {{"cancel"}, 0, "cancel", 1},
+        {{"esc"}, 0, "cancel", 1},  // the Escape key answers Cancel
         {{}, 0, "cancel", 1},  // unscripted, with more than OK: Cancel
     };
     for (const Case& c : cases) {

@@ -62,7 +62,7 @@ TEST_F(HostCommandLine, RefusesBadRunsWithOneLineOnStandardError) {
         {"--edition en --menu simple", "--scene and --menu are needed"},
         {"--scene " + cube + " --menu simple", "--edition or --plugin is needed"},
         {"--edition en --scene " + cube + " --menu sideways", "--menu is dialog, simple, center or a number"},
-        {"--edition en --scene " + cube + " --menu simple --answer maybe", "--answer is ok, yes, no or cancel"},
+        {"--edition en --scene " + cube + " --menu simple --answer maybe", "--answer is ok, yes, no, cancel or esc"},
         {"--edition en --scene " + cube + " --menu dialog --dialog click:", "--dialog is click:ID"},
         {"--edition en --scene " + cube + " --menu dialog --dialog select:-2", "--dialog is click:ID"},
         {"--edition en --scene " + cube + " --menu simple --host-version 3100", "refuses host version 0x3100"},

@@ -14,7 +14,7 @@
 
 // How the windows of one run are answered. Written by the test.
 struct WineScript {
-    std::vector<std::string> answers;        // "ok", "yes", "no", "cancel", one per box in order
+    std::vector<std::string> answers;        // "ok", "yes", "no", "cancel" or "esc" (the key), one per box in order
     std::vector<std::string> dialogActions;  // click:ID, select:INDEX, ok, cancel, esc, close
     std::string settingsDir;                 // UTF-8 Windows path; empty: a fresh folder, removed after
     std::string screenshotPath;              // UTF-8 Windows path; empty: no picture
