@@ -205,12 +205,15 @@ bool Apply(HWND dialog, const std::string& action, DialogRecord* record) {
         PressEscape(dialog);
     } else if (action == "close") {
         PostMessageW(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
-    } else if (click) {
-        Click(dialog, id);
-        return !IsOpen(dialog);
     } else {
-        Select(dialog, std::atoi(action.c_str() + 7));
-        return !IsOpen(dialog);
+        if (click) {
+            Click(dialog, id);
+        } else {
+            Select(dialog, std::atoi(action.c_str() + 7));
+        }
+        if (IsOpen(dialog)) return false;
+        record->end = action;
+        return true;
     }
     if (!WaitForEnd(dialog, kCloseWaitMs)) {
         gAutomation.log.errors.push_back("dialog still open after " + action);
