@@ -11,10 +11,9 @@
 
 namespace {
 
-// The unit normal of the samples, or (0, 0, 0) when the chosen pair of
-// triangle normals cancels; the caller has tested the points and normals.
-Point3 QuadrilateralNormal(const Point3 samples[4]) {
-    const QuadrilateralNormals n = ComputeQuadrilateralNormals(samples);
+// The unit sum of the split whose normals agree more, the diagonal P1-P3
+// on a tie; (0, 0, 0) when that pair cancels.
+Point3 ChosenSplitNormal(const QuadrilateralNormals& n) {
     if (Dot(n.nC, n.nD) >= Dot(n.nA, n.nB)) return NormalizeOrZero(Add(n.nC, n.nD));
     return NormalizeOrZero(Add(n.nA, n.nB));
 }
@@ -33,8 +32,9 @@ int FaceNormal(Point3* normal) {
         return Length(*normal) == 0.0f ? CoordinatesInLine : kSelectionUsable;
     }
     if (FourSamplesCoincide(p)) return SameCoordinates;
-    if (AnyNormalIsZero(ComputeQuadrilateralNormals(p))) return CoordinatesInLine;
-    *normal = QuadrilateralNormal(p);
+    const QuadrilateralNormals normals = ComputeQuadrilateralNormals(p);
+    if (AnyNormalIsZero(normals)) return CoordinatesInLine;
+    *normal = ChosenSplitNormal(normals);
     return kSelectionUsable;
 }
 
