@@ -173,7 +173,7 @@ std::string Narrow(const std::wstring& text) {
 
 class DialogTemplate101 : public ::testing::TestWithParam<const char*> {};
 
-TEST_P(DialogTemplate101, HasEveryControlAsTheTableGivesIt) {
+TEST_P(DialogTemplate101, HasEveryControlWithItsStylesPlaceSizeAndText) {
     const bool japanese = std::string(GetParam()) == "ja";
     HMODULE module = LoadEdition(GetParam());
     ASSERT_NE(module, nullptr) << "the edition's DLL loads as data";
