@@ -22,6 +22,7 @@
 
 #include <unistd.h>
 
+#include "geometry/LocalFrame.h"
 #include "host/HostDocument.h"
 #include "plugin/Exports.h"
 #include "plugin/PlatformUi.h"
@@ -37,6 +38,10 @@ void Fail(const char* what, const std::string& detail) {
     std::abort();
 }
 
+// Whether this input's document may hold infinities and not-a-number
+// values; most don't, so that the checks on finite documents get inputs.
+bool gWildValues = false;
+
 // A value from a small set that reaches every branch: zeros, units, huge and
 // tiny magnitudes, infinities and not-a-number, or anything in a range.
 float PickFloat(FuzzedDataProvider& in, float range) {
@@ -49,8 +54,8 @@ float PickFloat(FuzzedDataProvider& in, float range) {
         case 4: return -0.0f;
         case 5: return 1e12f;
         case 6: return -1e-12f;
-        case 7: return in.ConsumeBool() ? inf : -inf;
-        case 8: return std::numeric_limits<float>::quiet_NaN();
+        case 7: return gWildValues ? (in.ConsumeBool() ? inf : -inf) : 2.0f;
+        case 8: return gWildValues ? std::numeric_limits<float>::quiet_NaN() : -2.0f;
         default: return in.ConsumeFloatingPointInRange<float>(-range, range);
     }
 }
@@ -164,13 +169,15 @@ void ScriptWindows(FuzzedDataProvider& in) {
 
 bool Finite(float value) { return std::isfinite(value); }
 
-// Whether the document already holds a value that is not finite, or a
-// matrix the host hands out is not: the plug-in can't be asked to make
-// finite frames out of those.
+// Whether the document already holds a value that is not finite, or the
+// host hands out a matrix that is not finite where the plug-in needs it to
+// place the current object (the global and inverse global matrices of the
+// objects above it): no finite frame can be made out of those. The current
+// object's own frame may be singular (a zero scaling): the plug-in must cope.
 bool HoldsNonFinite() {
     const HostDocument& document = gHostSession.document;
-    for (int i = 0; i < int(document.objects.size()); ++i) {
-        const HostObject* o = document.objects[i].get();
+    for (const auto& slot : document.objects) {
+        const HostObject* o = slot.get();
         if (!o) continue;
         for (float v : {o->scaling.x, o->scaling.y, o->scaling.z, o->rotation.yaw, o->rotation.pitch, o->rotation.roll,
                         o->translation.x, o->translation.y, o->translation.z}) {
@@ -179,6 +186,8 @@ bool HoldsNonFinite() {
         for (const Point3& p : o->vertices) {
             if (!Finite(p.x) || !Finite(p.y) || !Finite(p.z)) return true;
         }
+    }
+    for (int i = HostParentIndex(document, document.current); i >= 0; i = HostParentIndex(document, i)) {
         const HostMatrix global = HostGlobalMatrix(document, i);
         const HostMatrix inverse = HostInverse(global);
         for (int k = 0; k < 16; ++k) {
@@ -202,7 +211,10 @@ void CheckRun(int menu, int result, const std::string& before, bool heldNonFinit
         for (const HostCall& call : gHostSession.calls) {
             if (call.function != "MQObj_SetFloatArray" && call.function != "MQObj_SetVertex") continue;
             for (float v : call.values) {
-                if (!Finite(v)) Fail("a write that is not finite", call.function + " code " + std::to_string(call.code));
+                if (!Finite(v)) {
+                    Fail("a write that is not finite", call.function + " code " + std::to_string(call.code) +
+                                                            " in menu " + std::to_string(menu) + "\nbefore:\n" + before);
+                }
             }
         }
     }
@@ -226,6 +238,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     BindNativeHost();
     ResetNativeHost();
     const int menu = in.ConsumeIntegralInRange<int>(-1, 3);
+    // Whatever an earlier command left in the carried orientation, taken
+    // from the input so that every finding replays alone.
+    gWildValues = true;
+    const Point3 carried = PickPoint(in, 360.0f);
+    gWildValues = in.ConsumeIntegralInRange<int>(0, 3) == 0;
+    gOrientationAngles = EulerAngles{carried.x, carried.y, carried.z};
     PrepareSettings(in, menu);
     BuildDocument(in);
     ScriptWindows(in);
