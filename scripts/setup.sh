@@ -47,6 +47,19 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   echo "setup: creating the Wine prefix $WINEPREFIX"
   WINEDLLOVERRIDES="mscoree,mshtml=" wineboot -i >/dev/null 2>&1 || true
   wineserver -w || true
-  wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1 || true
+fi
+# Its settings, made once per prefix (the marker names their version):
+# - no crash dialog, so that a crashing test fails instead of hanging;
+# - windows not managed by a window manager: with none running, Wine would
+#   wait two seconds for every window it hides;
+# - the dialog's font, which Windows has and Wine lacks, drawn with the
+#   proportional Japanese font from Debian's packages.
+marker="$WINEPREFIX/.vossimer-settings-2"
+if [ ! -f "$marker" ]; then
+  echo "setup: configuring the Wine prefix $WINEPREFIX"
+  wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
+  LC_ALL=ja_JP.UTF-8 wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'ＭＳ Ｐゴシック' /t REG_SZ /d 'IPAPGothic' /f >/dev/null 2>&1
   wineserver -w || true
+  touch "$marker"
 fi
