@@ -23,6 +23,9 @@ if [ -z "${DISPLAY:-}" ]; then
   sleep 1
 fi
 export WINEPREFIX="${WINEPREFIX:-$HOME/.wine-vossimer}" WINEARCH=win32 WINEDEBUG=-all
+# A Wine server left from an earlier run keeps its desktop on that run's
+# display: start afresh on this one, and keep the server between tests.
+wineserver -k >/dev/null 2>&1 || true
 wineserver -p 60 >/dev/null 2>&1 || true
 LC_ALL=ja_JP.UTF-8 ctest --preset windows
 echo "test.sh: all tests passed"
