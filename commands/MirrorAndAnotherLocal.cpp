@@ -1,5 +1,7 @@
 #include "commands/MirrorAndAnotherLocal.h"
 
+#include <cmath>
+
 #include "commands/FrameBefore.h"
 #include "geometry/LocalFrame.h"
 #include "geometry/SelectionSurvey.h"
@@ -41,15 +43,11 @@ int ReflectionSign(Point3 localScaling) {
     return sign;
 }
 
-Point3 MatrixRow(const Matrix4& m, int row) {
-    return Point3{m.m[4 * row], m.m[4 * row + 1], m.m[4 * row + 2]};
-}
-
-// The local scaling that goes with a local matrix, the reflection on X.
-// Its sizes are those of the local matrix, not the global ones: under a
-// scaled parent the global sizes would scale the object a second time.
-Point3 SignedLocalScaling(const Matrix4& local, int sign) {
-    Point3 a{Length(MatrixRow(local, 0)), Length(MatrixRow(local, 1)), Length(MatrixRow(local, 2))};
+// The local scaling written after the local matrix: the new global sizes,
+// with the reflection on X.
+Point3 SignedScaling(int sign) {
+    const Point3& s = gNewFrame.scaling;
+    Point3 a{std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
     if (sign < 0) a.x = -a.x;
     return a;
 }
@@ -89,7 +87,7 @@ void MirrorCurrentObject(DocumentHandle doc) {
     const Point3 localScalingBefore = GetLocalScaling(obj);
     const Matrix4 local = NewLocalMatrix(doc, obj);
     SetLocalMatrix(obj, local);
-    SetLocalScaling(obj, SignedLocalScaling(local, ReflectionSign(localScalingBefore)));
+    SetLocalScaling(obj, SignedScaling(ReflectionSign(localScalingBefore)));
 }
 
 int TakeOverOtherFrame(DocumentHandle doc) {
