@@ -52,9 +52,14 @@ WineRun RunWineMenu(const std::string& edition, const std::string& sceneJson, in
 
 WineRun RunWineMenuOnDocument(const std::string& edition, HostDocument document, int menuIndex,
                               const WineScript& script) {
-    WineRun run;
     const PluginModule& plugin = WineEdition(edition);
-    if (!plugin.module) return run;
+    if (!plugin.module) return WineRun();
+    return RunWineMenuWithPlugin(plugin, std::move(document), menuIndex, script, 1);
+}
+
+WineRun RunWineMenuWithPlugin(const PluginModule& plugin, HostDocument document, int menuIndex,
+                              const WineScript& script, int bind) {
+    WineRun run;
     if (!WineMainWindow()) {
         ADD_FAILURE() << "the host's main window opens";
         return run;
@@ -62,8 +67,8 @@ WineRun RunWineMenuOnDocument(const std::string& edition, HostDocument document,
     // Bound anew for every run: a test that bound another module before
     // leaves no pointers into it.
     std::string error;
-    if (!StartPlugin(plugin, script.hostVersion, &error)) {
-        ADD_FAILURE() << "the " << edition << " edition accepts the host: " << error;
+    if (bind && !StartPlugin(plugin, script.hostVersion, &error)) {
+        ADD_FAILURE() << "the plug-in accepts the host: " << error;
         return run;
     }
     std::string settings = script.settingsDir;

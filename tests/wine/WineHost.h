@@ -40,4 +40,7 @@ WineRun RunWineMenu(const std::string& edition, const std::string& sceneJson, in
                     const WineScript& script = WineScript());
 WineRun RunWineMenuOnDocument(const std::string& edition, HostDocument document, int menuIndex,
                               const WineScript& script = WineScript());
+// The same with a module of the test's own; bound anew first unless `bind` is 0.
+WineRun RunWineMenuWithPlugin(const PluginModule& plugin, HostDocument document, int menuIndex,
+                              const WineScript& script, int bind);
 std::string ReadWineFile(const std::string& path);  // a whole file (UTF-8 path); empty when unreadable

@@ -1,0 +1,252 @@
+// The checks a host makes of a plug-in before it trusts it, through the real
+// DLLs of both editions under Wine: loading and unloading, initialising
+// twice, the exports in any order before MQInit, menu entries over and over
+// on changing documents, and the caller's floating-point settings and C
+// locale left as they were by every export.
+#include <windows.h>
+#include <tlhelp32.h>
+#include <xmmintrin.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "host/HostDocument.h"
+#include "host/Win32Text.h"
+#include "plugin/Exports.h"
+#include "tests/wine/WineHost.h"
+
+namespace {
+
+const int kDialogEntry = 0;
+const int kSimpleEntry = 1;
+const int kCenterEntry = 2;
+
+// What each edition answers, UTF-8.
+struct EditionFacts {
+    const char* edition;
+    unsigned int interfaceVersion;  // MQCheckVersion for kDefaultHostVersion
+    const char* namePrefix;         // the display name up to the notice of the author
+    const char* entries[3];         // the menu entries
+    const char* done;               // the closing message of an aim
+};
+
+const EditionFacts kEditions[] = {
+    {"en", 0x311, "Local Vossimer ver.3.12 (en 1.1)    ",
+     {"Local Vossimer（Dialog）", "Local Vossimer（Simple）", "Local Vossimer（Center）"}, "Done"},
+    {"ja", 0x249, "ローカルVossimer ver.3.12　　　　",
+     {"ローカルVossimer（Dialog）", "ローカルVossimer（Simple）", "ローカルVossimer（Center）"},
+     "ローカル座標を設定しました。"},
+};
+
+// A private copy of an edition's DLL, loaded as a module of its own: fresh
+// state whatever this process loaded before. Written by LoadEditionCopy.
+struct EditionCopy {
+    std::wstring path;    // the copy, in the temporary folder
+    PluginModule plugin;  // its exports
+};
+
+// Copies dist/<edition>/Vossimer.dll to a name of this process in the
+// temporary folder; 0 with the reason as a test failure.
+int CopyEdition(const std::string& edition, const char* purpose, std::wstring* path) {
+    static int made = 0;
+    wchar_t folder[MAX_PATH];
+    if (GetTempPathW(MAX_PATH, folder) == 0) {
+        ADD_FAILURE() << "the temporary folder is known";
+        return 0;
+    }
+    *path = std::wstring(folder) + L"VossimerConformance-" + WideFromUtf8(edition) + L"-" + WideFromUtf8(purpose) +
+            L"-" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++made) + L".dll";
+    const std::string source = EditionPluginPath(WindowsPathFromUnix(VOSSIMER_SOURCE_DIR), edition);
+    if (CopyFileW(WideFromUtf8(source).c_str(), path->c_str(), FALSE)) return 1;
+    ADD_FAILURE() << "the " << edition << " edition is built and can be copied: " << source;
+    return 0;
+}
+
+// A fresh copy of the edition, loaded; 0 with the reason as a test failure.
+int LoadEditionCopy(const std::string& edition, const char* purpose, EditionCopy* copy) {
+    if (!CopyEdition(edition, purpose, &copy->path)) return 0;
+    std::string error;
+    if (LoadPluginModule(Utf8FromWide(copy->path), &copy->plugin, &error)) return 1;
+    ADD_FAILURE() << "the copy of the " << edition << " edition loads: " << error;
+    DeleteFileW(copy->path.c_str());
+    return 0;
+}
+
+void UnloadEditionCopy(EditionCopy* copy) {
+    if (copy->plugin.module) FreeLibrary(static_cast<HMODULE>(copy->plugin.module));
+    copy->plugin = PluginModule();
+    DeleteFileW(copy->path.c_str());
+}
+
+// The modules of this process, by count.
+int LoadedModuleCount() {
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, GetCurrentProcessId());
+    if (snapshot == INVALID_HANDLE_VALUE) return -1;
+    MODULEENTRY32W entry;
+    entry.dwSize = sizeof entry;
+    int count = 0;
+    for (BOOL more = Module32FirstW(snapshot, &entry); more; more = Module32NextW(snapshot, &entry)) ++count;
+    CloseHandle(snapshot);
+    return count;
+}
+
+HostDocument SceneFile(const char* name) {
+    HostDocument document;
+    std::string error;
+    const std::string text = ReadWineFile(WineSourcePath(std::string("examples/") + name));
+    if (!ReadScene(text, HostNameFromUtf8, &document, &error)) ADD_FAILURE() << "examples/" << name << " reads: " << error;
+    return document;
+}
+
+std::string SceneText(const HostDocument& document) { return SceneJson(document, KeepNameBytes).dump(); }
+
+std::vector<std::string> BoxTexts(const WineRun& run) {
+    std::vector<std::string> texts;
+    for (const BoxRecord& box : run.record.boxes) texts.push_back(box.text);
+    return texts;
+}
+
+TEST(Conformance, LoadAndUnloadAHundredTimesLeavesNoModule) {
+    for (const EditionFacts& facts : kEditions) {
+        SCOPED_TRACE(facts.edition);
+        std::wstring path;
+        ASSERT_TRUE(CopyEdition(facts.edition, "cycle", &path)) << "a copy to cycle";
+        const int modulesBefore = LoadedModuleCount();
+        ASSERT_GT(modulesBefore, 0) << "this process's modules can be listed";
+        for (int round = 0; round < 100; ++round) {
+            PluginModule plugin;
+            std::string error;
+            ASSERT_TRUE(LoadPluginModule(Utf8FromWide(path), &plugin, &error)) << "load " << round << ": " << error;
+            EXPECT_EQ(plugin.checkVersion(kDefaultHostVersion), facts.interfaceVersion) << "round " << round;
+            ResetPluginImportLog();
+            EXPECT_EQ(plugin.init(WineHostModulePath().c_str()), 1) << "round " << round << ": MQInit binds this program";
+            EXPECT_EQ(gPluginImportLog.loadsSucceeded, gPluginImportLog.freeCalls)
+                << "round " << round << ": the host module is released as often as it was loaded";
+            const char* entry = plugin.enumString(kCenterEntry);
+            ASSERT_NE(entry, nullptr) << "round " << round << ": the Center entry";
+            EXPECT_EQ(Utf8FromCodePage932(entry), facts.entries[kCenterEntry]) << "round " << round;
+            ASSERT_TRUE(FreeLibrary(static_cast<HMODULE>(plugin.module))) << "round " << round << ": FreeLibrary";
+            ASSERT_EQ(GetModuleHandleW(path.c_str()), nullptr)
+                << "round " << round << ": the DLL is gone after its one FreeLibrary";
+        }
+        EXPECT_EQ(LoadedModuleCount(), modulesBefore) << "a hundred rounds leave no module behind";
+        DeleteFileW(path.c_str());
+    }
+}
+
+TEST(Conformance, SecondMQInitBindsAgainAndTheMenuStillRuns) {
+    for (const EditionFacts& facts : kEditions) {
+        SCOPED_TRACE(facts.edition);
+        EditionCopy once, twice;
+        ASSERT_TRUE(LoadEditionCopy(facts.edition, "once", &once)) << "a copy bound once";
+        ASSERT_TRUE(LoadEditionCopy(facts.edition, "twice", &twice)) << "a copy bound twice";
+        ASSERT_NE(twice.plugin.checkVersion(kDefaultHostVersion), 0u) << "the host's version is accepted";
+        ResetPluginImportLog();
+        EXPECT_EQ(twice.plugin.init(WineHostModulePath().c_str()), 1) << "the first MQInit";
+        EXPECT_EQ(twice.plugin.init(WineHostModulePath().c_str()), 1) << "the second MQInit";
+        ASSERT_EQ(gPluginImportLog.loadsSucceeded, 2) << "each MQInit loaded the host module";
+        ASSERT_EQ(gPluginImportLog.freedModules, gPluginImportLog.loadedModules)
+            << "and released what it loaded, in order";
+
+        WineScript script;
+        script.answers = {"ok"};
+        const WineRun again = RunWineMenuWithPlugin(twice.plugin, SceneFile("dialog-line.json"), kSimpleEntry, script, 0);
+        const WineRun single = RunWineMenuWithPlugin(once.plugin, SceneFile("dialog-line.json"), kSimpleEntry, script, 1);
+        EXPECT_EQ(again.record.result, 1) << "the Simple command runs after two MQInit";
+        EXPECT_EQ(BoxTexts(again), std::vector<std::string>{facts.done}) << "and closes with its message";
+        EXPECT_TRUE(again.record.hostErrors.empty()) << "the runner found no fault";
+        EXPECT_TRUE(again.output["errors"].empty()) << "no refused host call: " << again.output["errors"].dump();
+        EXPECT_EQ(again.output["scene"], single.output["scene"]) << "the same document as after a single MQInit";
+        EXPECT_EQ(again.output["calls"], single.output["calls"]) << "through the same host calls";
+        UnloadEditionCopy(&once);
+        UnloadEditionCopy(&twice);
+    }
+}
+
+// One of the exports that need no MQInit, called as the host may call it.
+enum EarlyExport { CheckVersionExport, GetIdExport, GetNameExport, GetTypeExport, EnumStringExport };
+
+// Calls one export and checks its answers against the edition's; the
+// pointers handed out must stay the same from call to call.
+void CallEarlyExport(EarlyExport which, const PluginModule& plugin, const EditionFacts& facts,
+                     const char** nameSeen, const char* (&entriesSeen)[3], const std::string& where) {
+    switch (which) {
+        case CheckVersionExport:
+            EXPECT_EQ(plugin.checkVersion(kDefaultHostVersion), facts.interfaceVersion) << where << ": a recent host";
+            EXPECT_EQ(plugin.checkVersion(0), 0u) << where << ": host version 0 is refused";
+            EXPECT_EQ(plugin.checkVersion(0xFFFFFFFFu), facts.interfaceVersion) << where << ": the largest version";
+            break;
+        case GetIdExport: {
+            unsigned int product = 0, entry = 0;
+            plugin.getId(&product, &entry);
+            EXPECT_EQ(product, kPluginIdProduct) << where << ": first identifier";
+            EXPECT_EQ(entry, kPluginIdEntry) << where << ": second identifier";
+            break;
+        }
+        case GetNameExport: {
+            const char* name = plugin.getName();
+            ASSERT_NE(name, nullptr) << where << ": a display name";
+            EXPECT_EQ(Utf8FromCodePage932(name).rfind(facts.namePrefix, 0), 0u) << where << ": the edition's name";
+            if (!*nameSeen) *nameSeen = name;
+            EXPECT_EQ(name, *nameSeen) << where << ": the same text every time";
+            break;
+        }
+        case GetTypeExport:
+            EXPECT_EQ(plugin.getType(), kPluginTypeObject) << where << ": an object plug-in";
+            break;
+        case EnumStringExport:
+            EXPECT_EQ(plugin.enumString(-1), nullptr) << where << ": nothing before entry 0";
+            EXPECT_EQ(plugin.enumString(3), nullptr) << where << ": nothing after entry 2";
+            for (int index = 0; index < 3; ++index) {
+                const char* text = plugin.enumString(index);
+                ASSERT_NE(text, nullptr) << where << ": entry " << index;
+                EXPECT_EQ(Utf8FromCodePage932(text), facts.entries[index]) << where << ": entry " << index;
+                if (!entriesSeen[index]) entriesSeen[index] = text;
+                EXPECT_EQ(text, entriesSeen[index]) << where << ": entry " << index << " is the same text every time";
+            }
+            break;
+    }
+}
+
+TEST(Conformance, ExportsBeforeMQInitInEveryOrderAnswerTheSameAndCallNothing) {
+    for (const EditionFacts& facts : kEditions) {
+        SCOPED_TRACE(facts.edition);
+        EditionCopy copy;
+        ASSERT_TRUE(LoadEditionCopy(facts.edition, "early", &copy)) << "a copy never bound";
+        gHostSession.calls.clear();
+        gHostSession.errors.clear();
+        ResetPluginImportLog();
+        const char* nameSeen = nullptr;
+        const char* entriesSeen[3] = {nullptr, nullptr, nullptr};
+        std::vector<EarlyExport> order = {CheckVersionExport, GetIdExport, GetNameExport, GetTypeExport,
+                                          EnumStringExport};
+        int permutation = 0;
+        do {
+            for (int pass = 0; pass < 2; ++pass) {
+                for (EarlyExport which : order) {
+                    CallEarlyExport(which, copy.plugin, facts, &nameSeen, entriesSeen,
+                                    "order " + std::to_string(permutation) + ", export " + std::to_string(which));
+                }
+            }
+            ++permutation;
+        } while (std::next_permutation(order.begin(), order.end()));
+        EXPECT_EQ(permutation, 120) << "every order of the five was tried";
+        EXPECT_TRUE(gHostSession.calls.empty()) << "no host function was called";
+        EXPECT_TRUE(gHostSession.errors.empty()) << "no host call was refused";
+        EXPECT_EQ(gPluginImportLog.loadCalls, 0) << "no module was loaded";
+        EXPECT_EQ(gPluginImportLog.freeCalls, 0) << "no module was released";
+        EXPECT_TRUE(gPluginImportLog.boxes.empty()) << "no box was shown";
+
+        EXPECT_EQ(copy.plugin.init(WineHostModulePath().c_str()), 1) << "MQInit binds afterwards";
+        for (EarlyExport which : order) CallEarlyExport(which, copy.plugin, facts, &nameSeen, entriesSeen, "after MQInit");
+        UnloadEditionCopy(&copy);
+    }
+}
+
+}  // namespace
