@@ -27,5 +27,9 @@ export WINEPREFIX="${WINEPREFIX:-$HOME/.wine-vossimer}" WINEARCH=win32 WINEDEBUG
 # display: start afresh on this one, and keep the server between tests.
 wineserver -k >/dev/null 2>&1 || true
 wineserver -p 60 >/dev/null 2>&1 || true
+# Wine's background processes start with the first program and inherit its
+# output: start them here, so that ctest, which reads a test's output to its
+# end, isn't left waiting on them.
+scripts/wine-run.sh build/windows/tests/vossimer_wine_tests.exe --gtest_list_tests >/dev/null 2>&1 || true
 LC_ALL=ja_JP.UTF-8 ctest --preset windows
 echo "test.sh: all tests passed"
