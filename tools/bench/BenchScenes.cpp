@@ -1,0 +1,152 @@
+#include "tools/bench/BenchScenes.h"
+
+#include <cmath>
+#include <vector>
+
+#include "commands/AimCurrentObject.h"
+#include "commands/FrameBefore.h"
+#include "commands/MirrorAndAnotherLocal.h"
+#include "geometry/SelectionSurvey.h"
+#include "plugin/DocumentChecks.h"
+#include "tests/native/NativeHost.h"
+
+namespace {
+
+// The scene in gHostSession.document. Written by UseScene.
+struct BuiltScene {
+    int built;        // 1 once a scene was built
+    BenchScene kind;  // which one
+    int vertexCount;  // its mesh's vertex count
+};
+
+BuiltScene gBuiltScene;
+
+// What the passes change in each object of the built scene, as it was built:
+// runs that move, turn and mirror again and again would otherwise drift
+// from one benchmark to the next. Written by SaveScene; read by RestoreScene.
+struct SavedObject {
+    Point3 scaling;                // local scaling
+    EulerAngles rotation;          // local rotation
+    Point3 translation;            // local translation
+    std::vector<Point3> vertices;  // positions
+};
+
+std::vector<SavedObject> gSavedScene;
+
+void SaveScene() {
+    gSavedScene.clear();
+    for (const auto& object : gHostSession.document.objects) {
+        gSavedScene.push_back(SavedObject{object->scaling, object->rotation, object->translation, object->vertices});
+    }
+}
+
+void RestoreScene() {
+    for (size_t i = 0; i < gSavedScene.size(); ++i) {
+        HostObject& object = *gHostSession.document.objects[i];
+        object.scaling = gSavedScene[i].scaling;
+        object.rotation = gSavedScene[i].rotation;
+        object.translation = gSavedScene[i].translation;
+        object.vertices = gSavedScene[i].vertices;
+    }
+}
+
+// A gently waved grid, so that no two vertices coincide and every quad has a normal.
+void FillGrid(HostObject* object, int vertexCount, int withFaces) {
+    const int width = GridWidth(vertexCount);
+    const int depth = vertexCount / width;
+    object->vertices.reserve(vertexCount);
+    for (int row = 0; row < depth; ++row) {
+        for (int column = 0; column < width; ++column) {
+            const float x = 0.01f * float(column);
+            const float z = 0.01f * float(row);
+            object->vertices.push_back(Point3{x, 0.1f * std::sin(x + z), z});
+        }
+    }
+    if (!withFaces) return;
+    object->faces.reserve(size_t(width - 1) * size_t(depth > 0 ? depth - 1 : 0));
+    for (int row = 0; row + 1 < depth; ++row) {
+        for (int column = 0; column + 1 < width; ++column) {
+            const int corner = row * width + column;
+            object->faces.push_back({corner, corner + width, corner + width + 1, corner + 1});
+        }
+    }
+}
+
+void SelectEveryVertex(HostObject* object) {
+    for (int v = 0; v < int(object->vertices.size()); ++v) object->selectedVertices.insert(object->selectedVertices.end(), v);
+}
+
+void SelectEveryFace(HostObject* object) {
+    for (int f = 0; f < int(object->faces.size()); ++f) object->selectedFaces.insert(object->selectedFaces.end(), f);
+}
+
+void Turn(HostObject* object, EulerAngles rotation, Point3 translation) {
+    object->rotation = rotation;
+    object->translation = translation;
+}
+
+void BuildScene(BenchScene scene, int vertexCount) {
+    ResetNativeHost();
+    gHostSession.logVertexCalls = false;
+    HostDocument& document = gHostSession.document;
+    document.current = 0;
+    if (scene == AimChildScene) {
+        HostObject* parent = AddObject("Parent", 0);
+        Turn(parent, EulerAngles{15.0f, -25.0f, 5.0f}, Point3{4.0f, -1.0f, 2.0f});
+        parent->scaling = Point3{2.0f, 2.0f, 2.0f};
+        document.current = 1;
+    }
+    HostObject* mesh = AddObject("Mesh", scene == AimChildScene ? 1 : 0);
+    FillGrid(mesh, vertexCount, scene != CenterScene);
+    switch (scene) {
+        case SurveyFacesScene: SelectEveryFace(mesh); SelectEveryVertex(mesh); break;
+        case SurveyVerticesScene: SelectEveryVertex(mesh); break;
+        case CenterScene: mesh->selectedVertices.insert(vertexCount / 2); break;
+        default: mesh->selectedFaces.insert(0); break;
+    }
+    if (scene == AimTopLevelScene || scene == AimChildScene || scene == TakeOverScene) {
+        Turn(mesh, EulerAngles{30.0f, 20.0f, 10.0f}, Point3{1.0f, 2.0f, 3.0f});
+    }
+    if (scene == CenterScene) mesh->translation = Point3{1.0f, 2.0f, 3.0f};
+    if (scene == TakeOverScene) {
+        HostObject* other = AddObject("Other", 0);
+        Turn(other, EulerAngles{-40.0f, 10.0f, 60.0f}, Point3{-2.0f, 5.0f, 1.0f});
+    }
+}
+
+}  // namespace
+
+int GridWidth(int vertexCount) {
+    int width = int(std::sqrt(double(vertexCount)));
+    while (width > 1 && vertexCount % width != 0) --width;
+    return width < 1 ? 1 : width;
+}
+
+void UseScene(BenchScene scene, int vertexCount) {
+    if (gBuiltScene.built && gBuiltScene.kind == scene && gBuiltScene.vertexCount == vertexCount) {
+        RestoreScene();
+        return;
+    }
+    BuildScene(scene, vertexCount);
+    SaveScene();
+    gBuiltScene = BuiltScene{1, scene, vertexCount};
+}
+
+HostObject* CurrentMesh() {
+    return gHostSession.document.objects[gHostSession.document.current].get();
+}
+
+int PrepareShapeTransform(DirectionMode direction, int move) {
+    const DocumentHandle doc = HostDocumentHandle();
+    if (CheckDocument(doc) != 1) return 0;
+    SurveySelection(doc);
+    gCommandOptions = CommandOptions{direction, 1, move, 1, 0, 1, 1, 1, -1};
+    if (direction == AnotherLocal) gCommandOptions.otherObject = gHostSession.document.current + 1;
+    CaptureFrameBefore(doc);
+    if (direction == Mirror) {
+        MirrorCurrentObject(doc);
+        return 1;
+    }
+    if (direction == AnotherLocal) return TakeOverOtherFrame(doc);
+    return AimCurrentObject(doc);
+}

@@ -1,0 +1,26 @@
+// The documents the benchmarks run on, built straight into the host model
+// (gHostSession.document), and the state the Dialog command leaves before
+// its shape transform.
+#pragma once
+
+#include "host/HostDocument.h"
+#include "options/CommandOptions.h"
+
+// Which document a benchmark needs.
+enum BenchScene {
+    SurveyVerticesScene,   // a grid of quads, every vertex selected
+    SurveyFacesScene,      // the same grid, every vertex and every face selected
+    AimTopLevelScene,      // a turned, shifted grid at depth 0, one quad selected
+    AimChildScene,         // the same grid at depth 1 below a turned, scaled, shifted parent
+    TakeOverScene,         // a grid at depth 0 and another object whose frame it takes over
+    CenterScene,           // a shifted cloud of vertices without faces, one vertex selected
+};
+
+int GridWidth(int vertexCount);  // the largest divisor of vertexCount not above its square root
+// Makes gHostSession.document the scene with vertexCount vertices in its
+// mesh, with vertex calls unlogged; rebuilt only when scene or size change.
+void UseScene(BenchScene scene, int vertexCount);
+HostObject* CurrentMesh();  // the object whose vertices the passes read and write
+// Runs the Dialog command's steps up to the shape transform for one
+// direction (survey, options, frame before, mode step) without the dialog.
+int PrepareShapeTransform(DirectionMode direction, int move);
