@@ -249,4 +249,169 @@ TEST(Conformance, ExportsBeforeMQInitInEveryOrderAnswerTheSameAndCallNothing) {
     }
 }
 
+// What a run must leave behind, whatever earlier runs of the same loaded
+// plug-in carried over.
+enum RunCheck {
+    Refused,  // result 0, the document exactly as it was
+    Same,     // exactly what a single run in a fresh copy gives: the carried orientation plays no part
+    Aimed,    // the local +Y axis as a fresh copy aims it, the global position kept
+};
+
+// Where the vertices of an aimed object must be.
+enum ShapeCheck {
+    NoShape,     // not an aim
+    WorldKept,   // where they were: the Simple command turns the frame alone
+    LocalKept,   // at the same coordinates in the turned frame: the Dialog command's Transform at depth 0
+    NotChecked,  // a child under a non-uniformly scaled parent: Transform follows the composed frame, not the host's sheared one
+};
+
+// One step of the repeated runs.
+struct RepeatStep {
+    const char* scene;                        // a file of examples/
+    int menu;                                 // the entry
+    std::vector<std::string> answers;         // the boxes' answers
+    std::vector<std::string> dialogActions;   // the options dialog's
+    int result;                               // MQModifyObject's
+    size_t boxCount;                          // boxes shown
+    RunCheck check;                           // what else must hold
+    ShapeCheck shape;                         // and of the vertices
+};
+
+const RepeatStep kRepeatSteps[] = {
+    {"dialog-line.json", kDialogEntry, {"ok"}, {"ok"}, 1, 1, Aimed, LocalKept},
+    {"dialog-gravity.json", kCenterEntry, {"yes", "ok"}, {}, 1, 2, Same, NoShape},
+    {"dialog-face.json", kSimpleEntry, {"ok"}, {}, 1, 1, Aimed, WorldKept},
+    {"empty.json", kDialogEntry, {"ok"}, {"ok"}, 0, 1, Refused, NoShape},
+    {"dialog-mirror.json", kDialogEntry, {"ok"}, {"ok"}, 1, 1, Same, NoShape},
+    {"hierarchy.json", kSimpleEntry, {"ok"}, {}, 1, 1, Aimed, WorldKept},
+    {"dialog-mirror.json", kSimpleEntry, {"ok"}, {}, 0, 1, Refused, NoShape},
+    {"dialog-mirror.json", kDialogEntry, {"ok"}, {"cancel"}, 0, 0, Refused, NoShape},
+    {"dialog-gravity.json", kCenterEntry, {"cancel"}, {}, 0, 1, Refused, NoShape},
+    {"no-current.json", kCenterEntry, {"ok"}, {}, 0, 1, Refused, NoShape},
+    {"dialog-gravity.json", kDialogEntry, {"ok"}, {"ok"}, 1, 1, Aimed, LocalKept},
+    {"hierarchy.json", kCenterEntry, {"no", "ok"}, {}, 1, 2, Same, NoShape},
+    {"dialog-line.json", kDialogEntry, {"ok"}, {"esc"}, 0, 0, Refused, NoShape},
+    {"hierarchy.json", kDialogEntry, {"ok"}, {"ok"}, 1, 1, Aimed, NotChecked},
+};
+
+// A point as a row vector times an affine matrix of the host.
+Point3 Transformed(const Point3& p, const HostMatrix& m) {
+    const double x = p.x, y = p.y, z = p.z;
+    return {static_cast<float>(x * m.m[0] + y * m.m[4] + z * m.m[8] + m.m[12]),
+            static_cast<float>(x * m.m[1] + y * m.m[5] + z * m.m[9] + m.m[13]),
+            static_cast<float>(x * m.m[2] + y * m.m[6] + z * m.m[10] + m.m[14])};
+}
+
+// The current object's global +Y axis, of unit length.
+Point3 GlobalYAxis(const HostDocument& document) {
+    const HostMatrix g = HostGlobalMatrix(document, document.current);
+    const double length = std::sqrt(g.m[4] * g.m[4] + g.m[5] * g.m[5] + g.m[6] * g.m[6]);
+    return {static_cast<float>(g.m[4] / length), static_cast<float>(g.m[5] / length),
+            static_cast<float>(g.m[6] / length)};
+}
+
+// The current object's vertices in its own frame.
+std::vector<Point3> LocalVertices(const HostDocument& document) {
+    const HostMatrix inverse = HostInverse(HostGlobalMatrix(document, document.current));
+    std::vector<Point3> local;
+    for (const Point3& p : document.objects[document.current]->vertices) local.push_back(Transformed(p, inverse));
+    return local;
+}
+
+void ExpectNear(const Point3& actual, const Point3& expected, float tolerance, const std::string& what) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance) << what << ", x";
+    EXPECT_NEAR(actual.y, expected.y, tolerance) << what << ", y";
+    EXPECT_NEAR(actual.z, expected.z, tolerance) << what << ", z";
+}
+
+// Checks an aim against the fresh copy's aim of the same scene.
+void ExpectAimedLike(const HostDocument& before, const HostDocument& after, const HostDocument& fresh,
+                     ShapeCheck shape, const std::string& where) {
+    ExpectNear(GlobalYAxis(after), GlobalYAxis(fresh), 1e-5f, where + ": the local +Y axis as a fresh copy aims it");
+    const HostMatrix globalBefore = HostGlobalMatrix(before, before.current);
+    const HostMatrix globalAfter = HostGlobalMatrix(after, after.current);
+    ExpectNear(Point3{static_cast<float>(globalAfter.m[12]), static_cast<float>(globalAfter.m[13]),
+                      static_cast<float>(globalAfter.m[14])},
+               Point3{static_cast<float>(globalBefore.m[12]), static_cast<float>(globalBefore.m[13]),
+                      static_cast<float>(globalBefore.m[14])},
+               1e-5f, where + ": the global position is kept");
+    const HostObject& objectBefore = *before.objects[before.current];
+    const HostObject& objectAfter = *after.objects[after.current];
+    ASSERT_EQ(objectAfter.vertices.size(), objectBefore.vertices.size()) << where << ": the same vertices";
+    if (shape == WorldKept) {
+        EXPECT_EQ(SceneJson(after, KeepNameBytes)["objects"][after.current]["vertices"],
+                  SceneJson(before, KeepNameBytes)["objects"][before.current]["vertices"])
+            << where << ": the vertices stay where they were";
+    }
+    if (shape == LocalKept) {
+        const std::vector<Point3> shapeBefore = LocalVertices(before);
+        const std::vector<Point3> shapeAfter = LocalVertices(after);
+        for (size_t i = 0; i < shapeBefore.size(); ++i) {
+            ExpectNear(shapeAfter[i], shapeBefore[i], 1e-4f,
+                       where + ": vertex " + std::to_string(i) + " keeps its coordinates in the turned frame");
+        }
+    }
+    for (size_t i = 0; i < before.objects.size(); ++i) {
+        if (static_cast<int>(i) == before.current) continue;
+        EXPECT_EQ(SceneJson(after, KeepNameBytes)["objects"][i], SceneJson(before, KeepNameBytes)["objects"][i])
+            << where << ": object " << i << " is not the current one and stays as it was";
+    }
+}
+
+TEST(Conformance, MenuEntriesRunOverAndOverOnChangingDocuments) {
+    for (const EditionFacts& facts : kEditions) {
+        SCOPED_TRACE(facts.edition);
+        // Each step once in a fresh copy: the plug-in as the host first loads it.
+        std::vector<WineRun> fresh;
+        std::vector<HostDocument> freshDocuments;
+        for (const RepeatStep& step : kRepeatSteps) {
+            EditionCopy copy;
+            ASSERT_TRUE(LoadEditionCopy(facts.edition, "fresh", &copy)) << "a fresh copy for " << step.scene;
+            WineScript script;
+            script.answers = step.answers;
+            script.dialogActions = step.dialogActions;
+            fresh.push_back(RunWineMenuWithPlugin(copy.plugin, SceneFile(step.scene), step.menu, script, 1));
+            freshDocuments.push_back(std::move(gHostSession.document));
+            UnloadEditionCopy(&copy);
+        }
+
+        EditionCopy copy;
+        ASSERT_TRUE(LoadEditionCopy(facts.edition, "repeat", &copy)) << "the copy that runs every step";
+        std::string settings;
+        ASSERT_TRUE(MakeSettingsFolder(&settings)) << "one settings folder for every run";
+        const size_t stepCount = sizeof kRepeatSteps / sizeof kRepeatSteps[0];
+        for (size_t run = 0; run < 3 * stepCount; ++run) {
+            const RepeatStep& step = kRepeatSteps[run % stepCount];
+            const std::string where = "run " + std::to_string(run) + ", " + step.scene + ", menu " +
+                                      std::to_string(step.menu);
+            const HostDocument before = SceneFile(step.scene);
+            WineScript script;
+            script.answers = step.answers;
+            script.dialogActions = step.dialogActions;
+            script.settingsDir = settings;
+            const WineRun result = RunWineMenuWithPlugin(copy.plugin, SceneFile(step.scene), step.menu, script, 1);
+            const WineRun& single = fresh[run % stepCount];
+            EXPECT_EQ(result.record.result, step.result) << where << ": the command's result";
+            EXPECT_EQ(single.record.result, step.result) << where << ": and a fresh copy's";
+            EXPECT_EQ(result.record.boxes.size(), step.boxCount) << where << ": boxes " << result.output["boxes"].dump();
+            EXPECT_EQ(BoxTexts(result), BoxTexts(single)) << where << ": the boxes a fresh copy shows";
+            EXPECT_TRUE(result.record.hostErrors.empty()) << where << ": the runner found no fault";
+            EXPECT_TRUE(result.output["errors"].empty()) << where << ": no refused host call " << result.output["errors"];
+            switch (step.check) {
+                case Refused:
+                    EXPECT_EQ(SceneText(gHostSession.document), SceneText(before)) << where << ": the document as it was";
+                    break;
+                case Same:
+                    EXPECT_EQ(result.output["scene"], single.output["scene"]) << where << ": the fresh copy's document";
+                    break;
+                case Aimed:
+                    ExpectAimedLike(before, gHostSession.document, freshDocuments[run % stepCount], step.shape, where);
+                    break;
+            }
+        }
+        RemoveSettingsFolder(settings);
+        UnloadEditionCopy(&copy);
+    }
+}
+
 }  // namespace
