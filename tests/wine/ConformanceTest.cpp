@@ -126,8 +126,9 @@ TEST(Conformance, LoadAndUnloadAHundredTimesLeavesNoModule) {
             EXPECT_EQ(plugin.checkVersion(kDefaultHostVersion), facts.interfaceVersion) << "round " << round;
             ResetPluginImportLog();
             EXPECT_EQ(plugin.init(WineHostModulePath().c_str()), 1) << "round " << round << ": MQInit binds this program";
-            EXPECT_EQ(gPluginImportLog.loadsSucceeded, gPluginImportLog.freeCalls)
-                << "round " << round << ": the host module is released as often as it was loaded";
+            EXPECT_EQ(gPluginImportLog.loadsSucceeded, 1) << "round " << round << ": the host module was loaded once";
+            EXPECT_EQ(gPluginImportLog.freedModules, gPluginImportLog.loadedModules)
+                << "round " << round << ": and released once";
             const char* entry = plugin.enumString(kCenterEntry);
             ASSERT_NE(entry, nullptr) << "round " << round << ": the Center entry";
             EXPECT_EQ(Utf8FromCodePage932(entry), facts.entries[kCenterEntry]) << "round " << round;
@@ -412,6 +413,176 @@ TEST(Conformance, MenuEntriesRunOverAndOverOnChangingDocuments) {
         RemoveSettingsFolder(settings);
         UnloadEditionCopy(&copy);
     }
+}
+
+// The caller's settings that an export must leave as it found them.
+// Written by ReadCallerEnvironment and by the tests.
+struct CallerEnvironment {
+    unsigned short x87 = 0;  // x87 control word
+    unsigned int mxcsr = 0;  // MXCSR without its sticky exception flags
+    std::string locale;      // setlocale(LC_ALL, nullptr)
+};
+
+// MXCSR's control bits; the low six are flags that any arithmetic may raise.
+const unsigned int kMxcsrControl = 0xFFC0;
+
+// 24-bit precision, round toward zero, every exception masked.
+const unsigned short kUnusualX87 = 0x0C7F;
+// Flush-to-zero, round down, every exception masked.
+const unsigned int kUnusualMxcsr = 0xBF80;
+// A locale whose decimal point is ','.
+const char kUnusualLocale[] = "German";
+
+CallerEnvironment ReadCallerEnvironment() {
+    CallerEnvironment environment;
+    __asm__ __volatile__("fnstcw %0" : "=m"(environment.x87) : : "memory");
+    environment.mxcsr = _mm_getcsr() & kMxcsrControl;
+    const char* locale = std::setlocale(LC_ALL, nullptr);
+    environment.locale = locale ? locale : "";
+    return environment;
+}
+
+void SetCallerEnvironment(const CallerEnvironment& environment) {
+    __asm__ __volatile__("fldcw %0" : : "m"(environment.x87) : "memory");
+    _mm_setcsr(environment.mxcsr);
+    std::setlocale(LC_ALL, environment.locale.c_str());
+}
+
+std::string DescribeEnvironment(const CallerEnvironment& environment) {
+    char text[64];
+    std::snprintf(text, sizeof text, "x87 0x%04X, MXCSR 0x%04X, locale ", environment.x87, environment.mxcsr);
+    return text + environment.locale;
+}
+
+// The module behind the probing exports, and what the probes found. Written
+// by the test and by the probes.
+struct ExportProbe {
+    PluginModule real;                // the copy whose exports are called
+    CallerEnvironment unusual;        // set before every call
+    CallerEnvironment usual;          // set again after it
+    std::vector<std::string> faults;  // one line for each call that left the caller's settings changed
+    int calls = 0;                    // exports called through the probes
+};
+
+ExportProbe gExportProbe;
+
+// Calls one export with the caller's settings unusual, and notes whether
+// they are the same when it returns.
+template <typename Call>
+auto Probed(const char* name, Call call) -> decltype(call()) {
+    SetCallerEnvironment(gExportProbe.unusual);
+    const auto result = call();
+    const CallerEnvironment after = ReadCallerEnvironment();
+    SetCallerEnvironment(gExportProbe.usual);
+    ++gExportProbe.calls;
+    const CallerEnvironment& before = gExportProbe.unusual;
+    if (after.x87 != before.x87 || after.mxcsr != before.mxcsr || after.locale != before.locale) {
+        gExportProbe.faults.push_back(std::string(name) + " left " + DescribeEnvironment(after) + " instead of " +
+                                      DescribeEnvironment(before));
+    }
+    return result;
+}
+
+int VOSSIMER_CALL ProbedInit(const char* path) {
+    return Probed("MQInit", [&] { return gExportProbe.real.init(path); });
+}
+unsigned int VOSSIMER_CALL ProbedCheckVersion(unsigned int version) {
+    return Probed("MQCheckVersion", [&] { return gExportProbe.real.checkVersion(version); });
+}
+void VOSSIMER_CALL ProbedGetId(unsigned int* product, unsigned int* entry) {
+    Probed("MQGetPlugInID", [&] {
+        gExportProbe.real.getId(product, entry);
+        return 0;
+    });
+}
+const char* VOSSIMER_CALL ProbedGetName(void) {
+    return Probed("MQGetPlugInName", [&] { return gExportProbe.real.getName(); });
+}
+int VOSSIMER_CALL ProbedGetType(void) {
+    return Probed("MQGetPlugInType", [&] { return gExportProbe.real.getType(); });
+}
+const char* VOSSIMER_CALL ProbedEnumString(int index) {
+    return Probed("MQEnumString", [&] { return gExportProbe.real.enumString(index); });
+}
+int VOSSIMER_CALL ProbedModifyObject(int index, DocumentHandle doc) {
+    return Probed("MQModifyObject", [&] { return gExportProbe.real.modifyObject(index, doc); });
+}
+
+// The seven exports of `real` behind the probes.
+PluginModule ProbedPlugin(const PluginModule& real) {
+    gExportProbe.real = real;
+    PluginModule probed = real;
+    probed.init = &ProbedInit;
+    probed.checkVersion = &ProbedCheckVersion;
+    probed.getId = &ProbedGetId;
+    probed.getName = &ProbedGetName;
+    probed.getType = &ProbedGetType;
+    probed.enumString = &ProbedEnumString;
+    probed.modifyObject = &ProbedModifyObject;
+    return probed;
+}
+
+TEST(Conformance, EveryExportLeavesTheCallersFloatSettingsAndLocaleAndComputesAsUnderDefaults) {
+    gExportProbe = ExportProbe();
+    gExportProbe.usual = ReadCallerEnvironment();
+    gExportProbe.unusual.x87 = kUnusualX87;
+    gExportProbe.unusual.mxcsr = kUnusualMxcsr;
+    ASSERT_NE(std::setlocale(LC_ALL, kUnusualLocale), nullptr) << "Wine knows the locale " << kUnusualLocale;
+    ASSERT_EQ(std::localeconv()->decimal_point[0], ',') << "whose decimal point is a comma";
+    gExportProbe.unusual.locale = ReadCallerEnvironment().locale;
+    SetCallerEnvironment(gExportProbe.usual);
+    SetCallerEnvironment(gExportProbe.unusual);
+    const CallerEnvironment set = ReadCallerEnvironment();
+    SetCallerEnvironment(gExportProbe.usual);
+    ASSERT_EQ(set.x87, kUnusualX87) << "the unusual x87 control word takes";
+    ASSERT_EQ(set.mxcsr, kUnusualMxcsr) << "the unusual MXCSR takes";
+
+    for (const EditionFacts& facts : kEditions) {
+        SCOPED_TRACE(facts.edition);
+        EditionCopy usual, unusual;
+        ASSERT_TRUE(LoadEditionCopy(facts.edition, "usual", &usual)) << "a copy called under this program's settings";
+        // The DLL's entry point runs under the host's settings too.
+        ASSERT_TRUE(Probed("DllMain at load", [&] { return LoadEditionCopy(facts.edition, "unusual", &unusual); }))
+            << "a copy loaded and called under unusual settings";
+        const PluginModule probed = ProbedPlugin(unusual.plugin);
+        gExportProbe.calls = 0;
+        const char* entriesSeen[3] = {nullptr, nullptr, nullptr};
+        const char* nameSeen = nullptr;
+        for (EarlyExport which : {CheckVersionExport, GetIdExport, GetNameExport, GetTypeExport, EnumStringExport}) {
+            CallEarlyExport(which, probed, facts, &nameSeen, entriesSeen, "under unusual settings");
+        }
+        EXPECT_EQ(probed.init(WineHostModulePath().c_str()), 1) << "MQInit under unusual settings";
+        EXPECT_EQ(gExportProbe.calls, 12) << "every export but MQModifyObject went through the probes";
+
+        for (const RepeatStep& step : kRepeatSteps) {
+            const std::string where = std::string(step.scene) + ", menu " + std::to_string(step.menu);
+            WineScript script;
+            script.answers = step.answers;
+            script.dialogActions = step.dialogActions;
+            const int callsBefore = gExportProbe.calls;
+            const WineRun expected = RunWineMenuWithPlugin(usual.plugin, SceneFile(step.scene), step.menu, script, 1);
+            const WineRun run = RunWineMenuWithPlugin(probed, SceneFile(step.scene), step.menu, script, 1);
+            EXPECT_EQ(gExportProbe.calls, callsBefore + 3) << where << ": MQCheckVersion, MQInit, MQModifyObject probed";
+            EXPECT_EQ(run.record.result, step.result) << where << ": the command's result";
+            EXPECT_EQ(run.record.result, expected.record.result) << where << ": as under this program's settings";
+            EXPECT_EQ(BoxTexts(run), BoxTexts(expected)) << where << ": the same boxes";
+            EXPECT_EQ(run.output["calls"], expected.output["calls"])
+                << where << ": the same host calls with the same floats, bit for bit";
+            EXPECT_EQ(run.output["scene"], expected.output["scene"]) << where << ": the same document, bit for bit";
+            EXPECT_TRUE(run.record.hostErrors.empty()) << where << ": the runner found no fault";
+        }
+        Probed("DllMain at unload", [&] {
+            UnloadEditionCopy(&unusual);
+            return 0;
+        });
+        std::string faults;
+        for (const std::string& fault : gExportProbe.faults) faults += "\n  " + fault;
+        EXPECT_TRUE(gExportProbe.faults.empty()) << "every export leaves the caller's settings as it found them:" << faults;
+        gExportProbe.faults.clear();
+        UnloadEditionCopy(&usual);
+    }
+    const CallerEnvironment end = ReadCallerEnvironment();
+    EXPECT_EQ(DescribeEnvironment(end), DescribeEnvironment(gExportProbe.usual)) << "the test ends as it began";
 }
 
 }  // namespace
