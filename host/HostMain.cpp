@@ -19,7 +19,7 @@ namespace {
 const char kUsage[] =
     "usage: vossimer-host (--edition en|ja | --plugin PATH) [--list] --scene FILE.json --menu dialog|simple|center|N "
     "[--answer ok|yes|no|cancel|esc]... [--dialog ACTION]... [--settings-dir DIR] [--host-version HEX] [--out FILE.json] "
-    "[--interactive] [--screenshot FILE.png]";
+    "[--interactive] [--screenshot FILE.png] [--no-vertex-log]";
 
 // The command line, parsed. Written by ParseArguments.
 struct Arguments {
@@ -31,6 +31,15 @@ struct Arguments {
     std::string settingsDir;   // UTF-8; empty: a fresh temporary folder
     unsigned int hostVersion = kDefaultHostVersion;  // passed to MQCheckVersion
     std::string out;           // UTF-8; empty: standard output
+    bool vertexLog = true;     // false: vertex and selection calls are left out of "calls" (large scenes)
+};
+
+// Milliseconds spent in each stage of one run, from QueryPerformanceCounter.
+// Written by wmain; printed as "timings".
+struct StageTimings {
+    double loadScene = 0.0;   // reading and parsing the scene file
+    double command = 0.0;     // MQModifyObject with its boxes and dialog answered
+    double writeScene = 0.0;  // turning the record and the document into the output text
 };
 
 int Fail(const std::string& message, int code) {
@@ -77,6 +86,10 @@ int ParseArguments(const std::vector<std::string>& words, Arguments* args, std::
         }
         if (option == "--interactive") {
             args->run.interactive = true;
+            continue;
+        }
+        if (option == "--no-vertex-log") {
+            args->vertexLog = false;
             continue;
         }
         if (!TakesValue(option)) {
@@ -163,8 +176,39 @@ int WriteOutput(const std::string& path, const std::string& text) {
     return std::fclose(file) == 0 && written;
 }
 
+// The performance counter, declared here so that this file stays free of
+// the Windows headers.
+extern "C" __declspec(dllimport) int __stdcall QueryPerformanceCounter(long long* count);
+extern "C" __declspec(dllimport) int __stdcall QueryPerformanceFrequency(long long* frequency);
+
+double MillisecondsSince(long long start) {
+    long long now = 0;
+    long long frequency = 1;
+    QueryPerformanceCounter(&now);
+    QueryPerformanceFrequency(&frequency);
+    return double(now - start) * 1000.0 / double(frequency);
+}
+
+long long CounterNow() {
+    long long now = 0;
+    QueryPerformanceCounter(&now);
+    return now;
+}
+
 std::string Dump(const nlohmann::ordered_json& value) {
     return value.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+}
+
+// The dumped output with "timings" as its last field, printed as Dump would
+// print it: the timed text, large for a large scene, is made only once.
+std::string WithTimings(std::string text, const StageTimings& timings) {
+    char fields[256];
+    std::snprintf(fields, sizeof fields,
+                  ",\n  \"timings\": {\n    \"loadScene\": %.3f,\n    \"command\": %.3f,\n    \"writeScene\": %.3f\n  }\n}\n",
+                  timings.loadScene, timings.command, timings.writeScene);
+    const size_t end = text.rfind("\n}");
+    if (end == std::string::npos) return text;
+    return text.replace(end, std::string::npos, fields);
 }
 
 }  // namespace
@@ -177,12 +221,15 @@ int wmain(int argc, wchar_t** argv) {
     if (words.empty()) return Fail(kUsage, 2);
     if (!ParseArguments(words, &args, &error)) return Fail(error, 2);
 
+    StageTimings timings;
     if (!args.list) {
+        const long long loadStart = CounterNow();
         std::string text;
         if (!ReadFile(args.scene, &text)) return Fail("cannot read the scene " + args.scene, 2);
         if (!ReadScene(text, HostNameFromUtf8, &gHostSession.document, &error)) {
             return Fail("malformed scene " + args.scene + ": " + error, 2);
         }
+        timings.loadScene = MillisecondsSince(loadStart);
     }
 
     if (!CreateHostWindow()) return Fail("cannot create the main window", 3);
@@ -202,10 +249,14 @@ int wmain(int argc, wchar_t** argv) {
         if (ownFolder) RemoveSettingsFolder(args.settingsDir);
         return Fail("the settings folder " + args.settingsDir + " has characters outside the ANSI code page", 2);
     }
+    gHostSession.logVertexCalls = args.vertexLog;
+    const long long commandStart = CounterNow();
     const RunRecord record = RunMenu(plugin, args.run);
+    timings.command = MillisecondsSince(commandStart);
     if (ownFolder) RemoveSettingsFolder(args.settingsDir);
-    if (!WriteOutput(args.out, Dump(RunJson(record, gHostSession, Utf8FromCodePage932)))) {
-        return Fail("cannot write " + args.out, 4);
-    }
+    const long long writeStart = CounterNow();
+    const std::string text = Dump(RunJson(record, gHostSession, Utf8FromCodePage932));
+    timings.writeScene = MillisecondsSince(writeStart);
+    if (!WriteOutput(args.out, WithTimings(text, timings))) return Fail("cannot write " + args.out, 4);
     return 0;
 }

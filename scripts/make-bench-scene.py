@@ -1,0 +1,50 @@
+#!/usr/bin/env python3
+"""Writes a scene for timing whole menu runs in the bundled host: one object,
+a gently waved grid of quads with the requested number of vertices, turned
+and shifted, with its first quad selected (a face for the Dialog and Simple
+commands, a centre of gravity for the Center command)."""
+import argparse
+import math
+
+
+def grid_width(vertex_count):
+    """The largest divisor of vertex_count not above its square root."""
+    width = max(1, int(math.isqrt(vertex_count)))
+    while width > 1 and vertex_count % width:
+        width -= 1
+    return width
+
+
+def write_scene(path, vertex_count):
+    width = grid_width(vertex_count)
+    depth = vertex_count // width
+    with open(path, "w", encoding="utf-8") as out:
+        out.write('{"current": 0, "objects": [\n  {"name": "Grid", "depth": 0, "scaling": [1, 1, 1], '
+                  '"rotation": [30, 20, 10], "translation": [1, 2, 3],\n   "vertices": [')
+        rows = []
+        for row in range(depth):
+            z = 0.01 * row
+            rows.append(",".join("[%.6g,%.6g,%.6g]" % (0.01 * c, 0.1 * math.sin(0.01 * c + z), z)
+                                 for c in range(width)))
+        out.write(",\n".join(rows))
+        out.write('],\n   "faces": [')
+        faces = []
+        for row in range(depth - 1):
+            faces.append(",".join("[%d,%d,%d,%d]" % (k, k + width, k + width + 1, k + 1)
+                                  for k in range(row * width, row * width + width - 1)))
+        out.write(",\n".join(faces))
+        out.write('],\n   "select": {"faces": [0]}}\n]}\n')
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--vertices", type=int, default=1000000, help="vertex count of the grid")
+    parser.add_argument("--out", required=True, help="scene file to write")
+    args = parser.parse_args()
+    if args.vertices < 4:
+        parser.error("--vertices needs at least 4 for one quad")
+    write_scene(args.out, args.vertices)
+
+
+if __name__ == "__main__":
+    main()
