@@ -2,8 +2,6 @@
 // scripted options dialog and a settings file in a temporary folder.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -21,17 +19,10 @@
 #include "host/HostDocument.h"
 #include "plugin/PlatformUi.h"
 #include "tests/native/NativeHost.h"
+#include "tests/native/DialogCommandFixture.h"
 #include "tests/native/ScriptedOptionsDialog.h"
 
 namespace {
-
-HostObject* AddMesh(const char* name, std::vector<Point3> vertices, std::vector<std::vector<int>> faces = {},
-                    int depth = 0) {
-    HostObject* object = AddObject(name, depth);
-    object->vertices = std::move(vertices);
-    object->faces = std::move(faces);
-    return object;
-}
 
 // A triangle whose edge 0 runs from a to b, that edge selected.
 HostObject* AddLine(Point3 a, Point3 b, int depth = 0) {
@@ -60,50 +51,9 @@ Point3 GlobalOrigin(int index) {
     return Point3{float(g.m[12]), float(g.m[13]), float(g.m[14])};
 }
 
-void ExpectNear(Point3 got, Point3 want, float tolerance, const std::string& what) {
-    EXPECT_NEAR(got.x, want.x, tolerance) << what << ": x";
-    EXPECT_NEAR(got.y, want.y, tolerance) << what << ": y";
-    EXPECT_NEAR(got.z, want.z, tolerance) << what << ": z";
-}
-
-void ExpectAngles(EulerAngles got, EulerAngles want, float tolerance, const std::string& what) {
-    EXPECT_NEAR(got.yaw, want.yaw, tolerance) << what << ": yaw";
-    EXPECT_NEAR(got.pitch, want.pitch, tolerance) << what << ": pitch";
-    EXPECT_NEAR(got.roll, want.roll, tolerance) << what << ": roll";
-}
-
-class DialogCommand : public ::testing::Test {
+class DialogCommand : public DialogCommandFixture {
 protected:
-    std::string folder;
-    std::string settingsPath;
-
-    void SetUp() override {
-        BindNativeHost();
-        ResetNativeHost();
-        gOrientationAngles = EulerAngles{0, 0, 0};
-        char pattern[] = "/tmp/vossimer-dialog-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr) << "a temporary folder for the host";
-        folder = pattern;
-        ASSERT_EQ(mkdir((folder + "/Object").c_str(), 0700), 0) << "its Object subfolder";
-        settingsPath = folder + "/Object/Vossimer.ini";
-        gHostSession.systemPath = folder;
-        ScriptDialogActions({"ok"});
-    }
-    void TearDown() override {
-        std::remove(settingsPath.c_str());
-        rmdir((folder + "/Object").c_str());
-        rmdir(folder.c_str());
-    }
-    void Reset() {
-        ResetNativeHost();
-        gHostSession.systemPath = folder;
-        gOrientationAngles = EulerAngles{0, 0, 0};
-        std::remove(settingsPath.c_str());
-    }
-    int Run(const std::vector<std::string>& actions) {
-        ScriptDialogActions(actions);
-        return RunDialogCommand(HostDocumentHandle());
-    }
+    void Reset() { ResetDocument(); }
     std::string Settings() {
         std::ifstream in(settingsPath);
         std::stringstream text;

@@ -49,6 +49,14 @@ HostObject* AddObject(const std::string& name, int depth) {
     return object;
 }
 
+HostObject* AddMesh(const std::string& name, std::vector<Point3> vertices, std::vector<std::vector<int>> faces,
+                    int depth) {
+    HostObject* object = AddObject(name, depth);
+    object->vertices = std::move(vertices);
+    object->faces = std::move(faces);
+    return object;
+}
+
 void AddEmptySlot() {
     gHostSession.document.objects.emplace_back();
 }

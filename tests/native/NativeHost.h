@@ -19,6 +19,8 @@ struct ShownBox {
 void BindNativeHost();                           // gHostApi from the host's exports (all 169)
 void ResetNativeHost();                          // empty document, logs, boxes and script
 HostObject* AddObject(const std::string& name, int depth = 0);  // appends an object slot
+HostObject* AddMesh(const std::string& name, std::vector<Point3> vertices,
+                    std::vector<std::vector<int>> faces = {}, int depth = 0);  // appends an object with a shape
 void AddEmptySlot();                             // appends a slot without object
 void ScriptBoxAnswers(const std::vector<int>& answers);  // kAnswer... values, in the order boxes appear
 const std::vector<ShownBox>& ShownBoxes();       // every box shown since the reset

@@ -2,8 +2,6 @@
 // frame, the point mappings, and frames without inverse.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -17,6 +15,7 @@
 #include "host/HostDocument.h"
 #include "plugin/PlatformUi.h"
 #include "tests/native/NativeHost.h"
+#include "tests/native/DialogCommandFixture.h"
 #include "tests/native/ScriptedOptionsDialog.h"
 
 namespace {
@@ -37,43 +36,15 @@ bool AllFinite(const HostObject* o) {
     return true;
 }
 
-void ExpectNear(Point3 got, Point3 want, float tolerance, const std::string& what) {
-    EXPECT_NEAR(got.x, want.x, tolerance) << what << ": x";
-    EXPECT_NEAR(got.y, want.y, tolerance) << what << ": y";
-    EXPECT_NEAR(got.z, want.z, tolerance) << what << ": z";
-}
-
-class ShapeTransform : public ::testing::Test {
+class ShapeTransform : public DialogCommandFixture {
 protected:
-    std::string folder;
-    std::string settingsPath;
-
     void SetUp() override {
-        BindNativeHost();
-        ResetNativeHost();
-        gOrientationAngles = EulerAngles{0, 0, 0};
-        char pattern[] = "/tmp/vossimer-shape-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr) << "a temporary folder for the host";
-        folder = pattern;
-        ASSERT_EQ(mkdir((folder + "/Object").c_str(), 0700), 0) << "its Object subfolder";
-        settingsPath = folder + "/Object/Vossimer.ini";
+        DialogCommandFixture::SetUp();
         Reset();
-        ScriptDialogActions({"ok"});
-    }
-    void TearDown() override {
-        std::remove(settingsPath.c_str());
-        rmdir((folder + "/Object").c_str());
-        rmdir(folder.c_str());
     }
     void Reset(const char* settings = kTransformSettings) {
-        ResetNativeHost();
-        gHostSession.systemPath = folder;
-        gOrientationAngles = EulerAngles{0, 0, 0};
+        ResetDocument();
         std::ofstream(settingsPath) << settings;
-    }
-    int Run(const std::vector<std::string>& actions) {
-        ScriptDialogActions(actions);
-        return RunDialogCommand(HostDocumentHandle());
     }
 };
 

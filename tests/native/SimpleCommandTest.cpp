@@ -15,14 +15,6 @@
 
 namespace {
 
-HostObject* AddMesh(const char* name, std::vector<Point3> vertices, std::vector<std::vector<int>> faces = {},
-                    int depth = 0) {
-    HostObject* object = AddObject(name, depth);
-    object->vertices = std::move(vertices);
-    object->faces = std::move(faces);
-    return object;
-}
-
 // A quadrilateral (0,0,0) (1,0,0) (1,1,0) (0,1,0), counter-clockwise from +Z.
 HostObject* AddSquare(const char* name = "Square") {
     return AddMesh(name, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, {{0, 1, 2, 3}});
