@@ -86,6 +86,7 @@ void Turn(HostObject* object, EulerAngles rotation, Point3 translation) {
 }
 
 void BuildScene(BenchScene scene, int vertexCount) {
+    BindNativeHost();
     ResetNativeHost();
     gHostSession.logVertexCalls = false;
     HostDocument& document = gHostSession.document;
@@ -130,10 +131,6 @@ void UseScene(BenchScene scene, int vertexCount) {
     BuildScene(scene, vertexCount);
     SaveScene();
     gBuiltScene = BuiltScene{1, scene, vertexCount};
-}
-
-HostObject* CurrentMesh() {
-    return gHostSession.document.objects[gHostSession.document.current].get();
 }
 
 int PrepareShapeTransform(DirectionMode direction, int move) {

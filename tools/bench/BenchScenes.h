@@ -17,10 +17,5 @@ enum BenchScene {
 };
 
 int GridWidth(int vertexCount);  // the largest divisor of vertexCount not above its square root
-// Makes gHostSession.document the scene with vertexCount vertices in its
-// mesh, with vertex calls unlogged; rebuilt only when scene or size change.
-void UseScene(BenchScene scene, int vertexCount);
-HostObject* CurrentMesh();  // the object whose vertices the passes read and write
-// Runs the Dialog command's steps up to the shape transform for one
-// direction (survey, options, frame before, mode step) without the dialog.
-int PrepareShapeTransform(DirectionMode direction, int move);
+void UseScene(BenchScene scene, int vertexCount);  // binds the host model and builds (or restores) the scene, vertex calls unlogged
+int PrepareShapeTransform(DirectionMode direction, int move);  // the Dialog command's steps before TransformShape, without the dialog; 1 when the mode step wrote the frame

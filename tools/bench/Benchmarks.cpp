@@ -8,7 +8,6 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdio>
 #include <utility>
 
 #include "commands/CenterCommand.h"
@@ -80,6 +79,10 @@ double SecondsOf(PassFunction pass) {
 // Times pass and bare loop alternately, the same number of times, and
 // reports the pass's time to the framework.
 void MeasurePass(benchmark::State& state, PassFunction pass, PassFunction bare, PassFunction beforeEach) {
+    if (!AllocationCountingWorks()) {
+        state.SkipWithError("the allocation counter sees no operator new: its figures would mean nothing");
+        return;
+    }
     const double vertices = double(state.range(0));
     double passSeconds = 0.0;
     double bareSeconds = 0.0;
@@ -221,15 +224,4 @@ BENCHMARK(CenterYes)->Apply(Sizes);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (!AllocationCountingWorks()) {
-        std::fprintf(stderr, "the allocation counter sees no operator new: its figures would mean nothing\n");
-        return 1;
-    }
-    BindNativeHost();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+BENCHMARK_MAIN();
