@@ -31,7 +31,7 @@ struct Arguments {
     std::string settingsDir;   // UTF-8; empty: a fresh temporary folder
     unsigned int hostVersion = kDefaultHostVersion;  // passed to MQCheckVersion
     std::string out;           // UTF-8; empty: standard output
-    bool vertexLog = true;     // false: vertex and selection calls are left out of "calls" (large scenes)
+    bool vertexLog = true;     // false: vertex, face-point and selection calls are left out of "calls" (large scenes)
 };
 
 // Milliseconds spent in each stage of one run, from QueryPerformanceCounter.
