@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "geometry/GeometryTypes.h"
+#include "host/HostIndexSet.h"
 
 // A 4x4 matrix in the host's layout (row-major, row vectors), in doubles.
 struct HostMatrix {
@@ -26,8 +27,8 @@ struct HostObject {
     Point3 translation{0.0f, 0.0f, 0.0f};          // local translation
     std::vector<Point3> vertices;                  // positions in the space of the global matrices
     std::vector<std::vector<int>> faces;           // vertex indices of each face, any point count
-    std::set<int> selectedVertices;                // vertex indices
-    std::set<int> selectedFaces;                   // face indices
+    HostIndexSet selectedVertices;                 // vertex indices
+    HostIndexSet selectedFaces;                    // face indices
     std::set<std::pair<int, int>> selectedLines;   // (face, edge): edge e runs from point e to the next
 };
 

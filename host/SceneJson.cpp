@@ -179,7 +179,9 @@ ordered_json ObjectJson(const HostDocument& document, int index, NameConversion 
     out["faces"] = faces;
     ordered_json lines = ordered_json::array();
     for (const auto& line : object.selectedLines) lines.push_back({line.first, line.second});
-    out["select"] = {{"vertices", object.selectedVertices}, {"faces", object.selectedFaces}, {"lines", lines}};
+    const std::vector<int> selectedVertices(object.selectedVertices.begin(), object.selectedVertices.end());
+    const std::vector<int> selectedFaces(object.selectedFaces.begin(), object.selectedFaces.end());
+    out["select"] = {{"vertices", selectedVertices}, {"faces", selectedFaces}, {"lines", lines}};
     const HostMatrix global = HostGlobalMatrix(document, index);
     ordered_json matrix = ordered_json::array();
     for (double element : global.m) matrix.push_back(FloatJson(float(element)));

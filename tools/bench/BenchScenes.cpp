@@ -73,11 +73,11 @@ void FillGrid(HostObject* object, int vertexCount, int withFaces) {
 }
 
 void SelectEveryVertex(HostObject* object) {
-    for (int v = 0; v < int(object->vertices.size()); ++v) object->selectedVertices.insert(object->selectedVertices.end(), v);
+    for (int v = 0; v < int(object->vertices.size()); ++v) object->selectedVertices.insert(v);
 }
 
 void SelectEveryFace(HostObject* object) {
-    for (int f = 0; f < int(object->faces.size()); ++f) object->selectedFaces.insert(object->selectedFaces.end(), f);
+    for (int f = 0; f < int(object->faces.size()); ++f) object->selectedFaces.insert(f);
 }
 
 void Turn(HostObject* object, EulerAngles rotation, Point3 translation) {
