@@ -101,7 +101,9 @@ TEST_F(CenterCommand, CancelNoAnswerAndNothingSelectedLeaveTheDocumentAlone) {
         EXPECT_EQ(RunCenterCommand(Doc()), c.result) << "result";
         EXPECT_EQ(DocumentSnapshot(), before) << "the document is bit-identical";
         EXPECT_EQ(int(ShownBoxes().size()), c.boxes) << "no further message";
-        if (!c.select) EXPECT_EQ(ShownBoxes()[0].text, "No select") << "nothing selected is reported";
+        if (!c.select) {
+            EXPECT_EQ(ShownBoxes()[0].text, "No select") << "nothing selected is reported";
+        }
         EXPECT_EQ(CountCalls("MQObj_SetFloatArray"), 0) << "no frame write";
         EXPECT_EQ(CountCalls("MQObj_SetVertex"), 0) << "no vertex write";
     }

@@ -292,7 +292,9 @@ TEST_F(DialogCommand, CapturesTheFrameWithOneMatrixAndThreeReadsThenWritesTheTop
     ASSERT_EQ(gHostSession.calls.size() - first, expected.size()) << "the calls after the settings were saved";
     for (size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(gHostSession.calls[first + i].function, expected[i].first) << "call " << i;
-        if (expected[i].second != -1) EXPECT_EQ(gHostSession.calls[first + i].code, expected[i].second) << "code of call " << i;
+        if (expected[i].second != -1) {
+            EXPECT_EQ(gHostSession.calls[first + i].code, expected[i].second) << "code of call " << i;
+        }
     }
 }
 

@@ -214,7 +214,9 @@ TEST_F(LocalFrame, ParentInverseOfAChildIsTheParentsInverseGlobalMatrix) {
     EXPECT_EQ(m.m[14], -0.5f) << "z";
     ASSERT_EQ(CountCalls("MQDoc_GetGlobalInverseMatrix"), 1) << "one inverse asked for";
     for (const HostCall& call : gHostSession.calls) {
-        if (call.function == "MQDoc_GetGlobalInverseMatrix") EXPECT_EQ(call.object, 0) << "asked of the parent";
+        if (call.function == "MQDoc_GetGlobalInverseMatrix") {
+            EXPECT_EQ(call.object, 0) << "asked of the parent";
+        }
     }
 }
 

@@ -57,7 +57,9 @@ void ExpectLit(const std::string& name, const Picture& p) {
     for (int y = 0; y < 40; ++y) {
         for (int x = 0; x < 40; ++x) {
             const Rgb c = p.At(x, y);
-            if (OnBorder(x, y)) EXPECT_TRUE(Is(c, 0x9E, 0x9E, 0x9E)) << name << ": frame pixel " << x << "," << y;
+            if (OnBorder(x, y)) {
+                EXPECT_TRUE(Is(c, 0x9E, 0x9E, 0x9E)) << name << ": frame pixel " << x << "," << y;
+            }
             else if (!IsGrey(c)) ++coloured;
         }
     }

@@ -206,7 +206,9 @@ TEST(CommandsUnderWine, DialogCommandInBothEditions) {
             EXPECT_EQ(BoxTexts(run, texts), expected) << "the boxes shown";
             EXPECT_TRUE(run.record.hostErrors.empty()) << "the runner found no fault";
             const std::string after = SceneJson(gHostSession.document, KeepNameBytes).dump();
-            if (c.result == 0) EXPECT_EQ(after, before) << "a refused run leaves the scene as it was";
+            if (c.result == 0) {
+                EXPECT_EQ(after, before) << "a refused run leaves the scene as it was";
+            }
             if (!c.mirrored) continue;
             const HostObject& o = SessionObject(0);
             EXPECT_NEAR(o.vertices[0].x, -1.0f, 1e-6f) << "Mirror X with Transform reflects the vertex";
