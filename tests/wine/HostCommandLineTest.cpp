@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "host/Win32Text.h"
@@ -16,16 +17,16 @@ struct ProgramRun {
     std::string console;  // standard output and standard error together
 };
 
-ProgramRun RunHostProgram(const std::string& arguments) {
+// The program's output goes to a file, not a pipe: a Wine process that the
+// program starts (the desktop, when none runs) inherits its handles and
+// would hold a pipe open long after the program ended.
+ProgramRun RunHostProgram(const std::string& arguments, const std::string& folder) {
     ProgramRun run;
-    const std::string command =
-        "\"" + WineSourcePath("dist/host/vossimer-host.exe") + "\" " + arguments + " 2>&1";
-    FILE* pipe = _wpopen(WideFromUtf8(command).c_str(), L"rb");
-    if (!pipe) return run;
-    char buffer[4096];
-    size_t read = 0;
-    while ((read = std::fread(buffer, 1, sizeof(buffer), pipe)) > 0) run.console.append(buffer, read);
-    run.exitCode = _pclose(pipe);
+    const std::string console = folder + "\\console.txt";
+    const std::string command = "\"\"" + WineSourcePath("dist/host/vossimer-host.exe") + "\" " + arguments + " > \"" +
+                                console + "\" 2>&1\"";
+    run.exitCode = _wsystem(WideFromUtf8(command).c_str());
+    run.console = ReadWineFile(console);
     return run;
 }
 
@@ -78,7 +79,7 @@ TEST_F(HostCommandLine, RefusesBadRunsWithOneLineOnStandardError) {
         {"--edition en --scene " + cube + " --menu dialog --settings-dir " + folder + "\\한", "outside the ANSI code page"},
     };
     for (const Case& c : cases) {
-        const ProgramRun run = RunHostProgram(c.arguments);
+        const ProgramRun run = RunHostProgram(c.arguments, folder);
         EXPECT_NE(run.exitCode, 0) << c.arguments << ": refused";
         EXPECT_EQ(run.console.rfind("vossimer-host: ", 0), 0u) << c.arguments << ": " << run.console;
         EXPECT_NE(run.console.find(c.message), std::string::npos) << c.arguments << ": names the fault: " << run.console;
@@ -87,7 +88,7 @@ TEST_F(HostCommandLine, RefusesBadRunsWithOneLineOnStandardError) {
 }
 
 TEST_F(HostCommandLine, ListsThePluginsAnswersAsUnicode) {
-    const ProgramRun run = RunHostProgram("--edition ja --list");
+    const ProgramRun run = RunHostProgram("--edition ja --list", folder);
     ASSERT_EQ(run.exitCode, 0) << run.console;
     const nlohmann::json list = nlohmann::json::parse(run.console, nullptr, false);
     ASSERT_TRUE(list.is_object()) << "JSON on standard output: " << run.console;
@@ -105,7 +106,8 @@ TEST_F(HostCommandLine, DialogRunWritesItsRecordAndTheSettingsFile) {
     const std::string out = folder + "\\run.json";
     const ProgramRun run = RunHostProgram("--edition en --scene " + WineSourcePath("examples/dialog-mirror.json") +
                                           " --menu dialog --dialog click:1013 --dialog ok --settings-dir " + folder +
-                                          " --out " + out);
+                                          " --out " + out,
+                                          folder);
     ASSERT_EQ(run.exitCode, 0) << run.console;
     EXPECT_EQ(run.console, "") << "nothing on the console when the record goes to a file";
     const nlohmann::json record = nlohmann::json::parse(ReadWineFile(out), nullptr, false);
@@ -123,6 +125,31 @@ TEST_F(HostCommandLine, DialogRunWritesItsRecordAndTheSettingsFile) {
     EXPECT_TRUE(systemPathAsked) << "the settings folder was asked for";
     EXPECT_EQ(ReadWineFile(folder + "\\Object\\Vossimer.ini"), "1\r\n0\r\n1\r\n0\r\n1\r\n1\r\n0\r\n")
         << "the confirmed check boxes, written to the folder given";
+}
+
+TEST_F(HostCommandLine, LargeRunsCanLeaveVertexCallsOutOfTheLogAndReportTheirStages) {
+    const std::string scene = WineSourcePath("examples/cube.json");
+    const std::string out = folder + "\\run.json";
+    for (const bool vertexLog : {true, false}) {
+        const ProgramRun run = RunHostProgram("--edition en --scene " + scene + " --menu center --answer yes --out " +
+                                              out + (vertexLog ? "" : " --no-vertex-log"),
+                                              folder);
+        ASSERT_EQ(run.exitCode, 0) << run.console;
+        const nlohmann::json record = nlohmann::json::parse(ReadWineFile(out), nullptr, false);
+        ASSERT_TRUE(record.is_object()) << "the record is JSON";
+        EXPECT_EQ(record["result"], 1) << "origin and shape moved";
+        int reads = 0, writes = 0;
+        for (const nlohmann::json& call : record["calls"]) {
+            reads += call["function"] == "MQObj_GetVertex";
+            writes += call["function"] == "MQObj_SetVertex";
+        }
+        EXPECT_EQ(writes, vertexLog ? 8 : 0) << "a write per vertex of the cube, unless left out of the log";
+        EXPECT_EQ(reads > 0, vertexLog) << "the survey's and the pass's reads, unless left out of the log";
+        for (const char* stage : {"loadScene", "command", "writeScene"}) {
+            ASSERT_TRUE(record["timings"][stage].is_number()) << "the time of stage " << stage;
+            EXPECT_GE(record["timings"][stage].get<double>(), 0.0) << "a duration, stage " << stage;
+        }
+    }
 }
 
 }  // namespace
