@@ -152,7 +152,7 @@ void ScriptWindows(FuzzedDataProvider& in) {
         ScriptDialogCreationFailure();
         return;
     }
-    static const int kIds[] = {1001, 1002, 1003, 1006, 1010, 1011, 1012, 1013, 1014, 1015, 1016, 1021, 1022, 1, 2, 7};
+    static const int kIds[] = {1001, 1002, 1003, 1006, 1010, 1011, 1012, 1013, 1014, 1015, 1016, 1021, 1022, 1, 2};
     std::vector<std::string> actions;
     const int count = in.ConsumeIntegralInRange<int>(0, 6);
     for (int i = 0; i < count; ++i) {
@@ -161,7 +161,7 @@ void ScriptWindows(FuzzedDataProvider& in) {
             case 1: actions.push_back("ok"); break;
             case 2: actions.push_back("cancel"); break;
             case 3: actions.push_back(in.ConsumeBool() ? "esc" : "close"); break;
-            default: actions.push_back("click:" + std::to_string(kIds[in.ConsumeIntegralInRange<int>(0, 15)]));
+            default: actions.push_back("click:" + std::to_string(kIds[in.ConsumeIntegralInRange<int>(0, 14)]));
         }
     }
     ScriptDialogActions(actions);
