@@ -11,10 +11,6 @@
 
 namespace {
 
-const int kDialogEntry = 0;
-const int kSimpleEntry = 1;
-const int kCenterEntry = 2;
-
 // The texts one edition shows, UTF-8.
 struct EditionTexts {
     const char* edition;

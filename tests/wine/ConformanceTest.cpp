@@ -23,10 +23,6 @@
 
 namespace {
 
-const int kDialogEntry = 0;
-const int kSimpleEntry = 1;
-const int kCenterEntry = 2;
-
 // What each edition answers, UTF-8.
 struct EditionFacts {
     const char* edition;

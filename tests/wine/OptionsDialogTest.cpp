@@ -16,7 +16,6 @@
 
 namespace {
 
-const int kDialogEntry = 0;
 const std::set<int> kDefaultBoxes = {1010, 1011, 1015};  // Transform, X, Rotate
 
 // A cube of side 2 around (x, 0, 0), its six faces as quadrilaterals.

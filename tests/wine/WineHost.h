@@ -12,6 +12,11 @@
 #include "host/HostDocument.h"
 #include "host/Win32HostRunner.h"
 
+// The plug-in's menu entries, as MQModifyObject takes them.
+const int kDialogEntry = 0;  // the Dialog command
+const int kSimpleEntry = 1;  // the Simple command
+const int kCenterEntry = 2;  // the Center command
+
 // How the windows of one run are answered. Written by the test.
 struct WineScript {
     std::vector<std::string> answers;        // "ok", "yes", "no", "cancel" or "esc" (the key), one per box in order
