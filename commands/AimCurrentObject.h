@@ -2,9 +2,9 @@
 // and Face.
 #pragma once
 
-#include "geometry/GeometryTypes.h"
+#include "interface/GeometryTypes.h"
 #include "commands/SampleChecks.h"
-#include "plugin/HostApi.h"
+#include "interface/HostApi.h"
 
 // The centre of gravity must lie farther than this from the origin.
 const float kGravityThreshold = 0.0001f;

@@ -2,8 +2,8 @@
 // anything, for its mode steps and its shape transform.
 #pragma once
 
-#include "geometry/GeometryTypes.h"
-#include "plugin/HostApi.h"
+#include "interface/GeometryTypes.h"
+#include "interface/HostApi.h"
 
 // The current object's global frame right after the options dialog.
 // Written by CaptureFrameBefore; read by the mode steps and TransformShape.

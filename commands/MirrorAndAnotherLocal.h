@@ -1,8 +1,8 @@
 // The Dialog command's Mirror and Another Local steps.
 #pragma once
 
-#include "geometry/GeometryTypes.h"
-#include "plugin/HostApi.h"
+#include "interface/GeometryTypes.h"
+#include "interface/HostApi.h"
 
 // The global scaling and origin given to the current object; its rotation
 // is gOrientationAngles. Written by MirrorCurrentObject and

@@ -2,7 +2,7 @@
 // and of its children follow the frame's change.
 #pragma once
 
-#include "plugin/HostApi.h"
+#include "interface/HostApi.h"
 
 int CountChildren(DocumentHandle doc, int index, int depth, int limit);  // objects after index deeper than depth, up to limit or an empty slot
 void TransformShape(DocumentHandle doc);  // maps every vertex of the current object and its children

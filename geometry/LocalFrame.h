@@ -1,8 +1,8 @@
 // Reading and writing an object's local frame through the host.
 #pragma once
 
-#include "geometry/GeometryTypes.h"
-#include "plugin/HostApi.h"
+#include "interface/GeometryTypes.h"
+#include "interface/HostApi.h"
 
 // The orientation the next application gives the current object. Starts at
 // (0, 0, 0) when the plug-in is loaded and is never reset; written by the

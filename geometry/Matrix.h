@@ -2,7 +2,7 @@
 // from the left, translation in elements 12..14.
 #pragma once
 
-#include "geometry/GeometryTypes.h"
+#include "interface/GeometryTypes.h"
 
 Matrix4 Identity();                           // the identity matrix
 Matrix4 Multiply(const Matrix4& a, const Matrix4& b);  // a*b (a applied first); safe over either operand

@@ -2,7 +2,7 @@
 // by the roll, then about X by the pitch, then about Y by the yaw.
 #pragma once
 
-#include "geometry/GeometryTypes.h"
+#include "interface/GeometryTypes.h"
 
 // Pi as the 32-bit float nearest to it, widened to double.
 const double kPi = 3.1415927410125732;

@@ -1,8 +1,8 @@
 // The survey of what is selected in the whole document.
 #pragma once
 
-#include "geometry/GeometryTypes.h"
-#include "plugin/HostApi.h"
+#include "interface/GeometryTypes.h"
+#include "interface/HostApi.h"
 
 // What the latest survey found. Cleared and refilled by SurveySelection;
 // read by the commands and the options dialog.

@@ -3,7 +3,7 @@
 // component to 32 bits.
 #pragma once
 
-#include "geometry/GeometryTypes.h"
+#include "interface/GeometryTypes.h"
 
 Point3 Add(Point3 a, Point3 b);                     // a + b, per component
 Point3 Subtract(Point3 a, Point3 b);                // a - b, per component

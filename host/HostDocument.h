@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "geometry/GeometryTypes.h"
+#include "interface/GeometryTypes.h"
 #include "host/HostIndexSet.h"
 
 // A 4x4 matrix in the host's layout (row-major, row vectors), in doubles.

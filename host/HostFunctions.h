@@ -3,7 +3,7 @@
 // other is recorded as an error.
 #pragma once
 
-#include "plugin/HostApi.h"
+#include "interface/HostInterface.h"
 
 // One exported name and its function.
 struct HostExport {

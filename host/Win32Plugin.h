@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "plugin/HostApi.h"
+#include "interface/HostInterface.h"
 
 // The types of the seven exports, as the host calls them.
 typedef int (VOSSIMER_CALL* MQInitFunction)(const char* hostModulePath);                         // 1 when bound

@@ -1,6 +1,6 @@
 #include "options/OptionsDialog.h"
 
-#include "plugin/HostApi.h"
+#include "interface/HostApi.h"
 #include "plugin/PlatformUi.h"
 
 int ShowOptionsDialog() {

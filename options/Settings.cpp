@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "options/CommandOptions.h"
-#include "plugin/HostApi.h"
+#include "interface/HostApi.h"
 #include "plugin/Portability.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // problems.
 #pragma once
 
-#include "plugin/HostApi.h"
+#include "interface/HostApi.h"
 
 // What the common checks found. Written by CheckDocument at the start of
 // every command; read by the Center command and the options dialog.

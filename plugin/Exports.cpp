@@ -1,9 +1,8 @@
 #include "plugin/Exports.h"
 
-#include "commands/CenterCommand.h"
-#include "commands/DialogCommand.h"
-#include "commands/SimpleCommand.h"
 #include "plugin/Edition.h"
+#include "plugin/MenuCommands.h"
+#include "plugin/Portability.h"
 
 void* gPluginInstance = nullptr;
 
@@ -27,7 +26,7 @@ int VOSSIMER_CALL MQGetPlugInType(void) {
 }
 
 const char* VOSSIMER_CALL MQEnumString(int index) {
-    if (index < 0 || index > 2) return nullptr;
+    if (index < 0 || index >= kMenuEntryCount) return nullptr;
     return kEdition.menuEntries[index];
 }
 
@@ -35,12 +34,7 @@ int VOSSIMER_CALL MQModifyObject(int index, DocumentHandle doc) {
     // The host's floating-point settings are its own; the commands' results
     // are fixed for the default ones.
     FloatEnvironmentGuard environment;
-    switch (index) {
-        case 0: return RunDialogCommand(doc);
-        case 1: return RunSimpleCommand(doc);
-        case 2: return RunCenterCommand(doc);
-        default: return 0;
-    }
+    return RunMenuCommand(index, doc);
 }
 
 }  // extern "C"

@@ -1,7 +1,7 @@
 // The seven functions the host calls, exported under these plain names.
 #pragma once
 
-#include "plugin/HostApi.h"
+#include "interface/HostInterface.h"
 
 // The plug-in's own module handle, for its dialog template and bitmaps.
 // Written by DllMain on every call; read by the options dialog.

@@ -1,6 +1,6 @@
 #include "plugin/Messages.h"
 
-#include "plugin/HostApi.h"
+#include "interface/HostApi.h"
 #include "plugin/PlatformUi.h"
 
 int ShowMessage(MessageId message, unsigned int flags) {

@@ -3,7 +3,7 @@
 // with scripted answers.
 #pragma once
 
-#include "plugin/HostApi.h"
+#include "interface/HostApi.h"
 
 // Message box flags and answers, with the platform's values.
 const unsigned int kBoxOk = 0x00;               // OK button, no icon

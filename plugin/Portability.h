@@ -3,13 +3,6 @@
 // MSVC alike.
 #pragma once
 
-// Calling convention of the seven exports and of every host function.
-#if defined(_WIN32)
-#define VOSSIMER_CALL __cdecl
-#else
-#define VOSSIMER_CALL
-#endif
-
 // Keeps the caller's floating-point environment intact around an export:
 // the host may run with its own x87 precision or SSE rounding, while the
 // plug-in's results are fixed for 53-bit x87 precision, round to nearest and

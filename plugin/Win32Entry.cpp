@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "plugin/Exports.h"
+#include "plugin/HostBinding.h"
 
 namespace {
 

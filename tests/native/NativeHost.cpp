@@ -5,6 +5,7 @@
 #include <deque>
 
 #include "host/HostFunctions.h"
+#include "plugin/HostBinding.h"
 #include "plugin/PlatformUi.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "host/HostDocument.h"
 #include "options/CommandOptions.h"
 #include "options/Settings.h"
-#include "plugin/HostApi.h"
+#include "interface/HostApi.h"
 #include "tests/native/NativeHost.h"
 
 namespace {

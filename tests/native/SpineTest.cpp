@@ -7,6 +7,7 @@
 #include "host/HostFunctions.h"
 #include "plugin/DocumentChecks.h"
 #include "plugin/Exports.h"
+#include "plugin/HostBinding.h"
 #include "plugin/PlatformUi.h"
 #include "tests/native/NativeHost.h"
 

@@ -1,11 +1,19 @@
-// The host's functions as the plug-in binds them: one table, bound by name
-// from the host's module when the host initialises the plug-in. Every
-// declaration here is ours, written from the functions' documented
-// arguments and results.
+// The host's plug-in interface as both sides see it: the handles, the codes,
+// the calling convention, the types of the functions that commands call and
+// the binding list. The plug-in binds from it (plugin/HostBinding), the
+// geometry and commands call through it, and the bundled host exports its
+// functions from the same list (host/HostFunctions). Every declaration here
+// is ours, written from the functions' documented arguments and results.
 #pragma once
 
-#include "geometry/GeometryTypes.h"
-#include "plugin/Portability.h"
+#include "interface/GeometryTypes.h"
+
+// Calling convention of the seven exports and of every host function.
+#if defined(_WIN32)
+#define VOSSIMER_CALL __cdecl
+#else
+#define VOSSIMER_CALL
+#endif
 
 // Opaque handles the host hands out; the plug-in never looks inside.
 typedef struct HostDocumentOpaque* DocumentHandle;  // the document of one command
@@ -230,26 +238,3 @@ typedef void (VOSSIMER_CALL* MQMatrix_FloatValueFunction)(const Matrix4* matrix,
     X(MQMat_SetUserData, 0, HELD) \
     X(MQMatrix_FloatValue, 1, CALLED) \
     X(MQXmlElem_Value, 1, HELD)
-
-#define VOSSIMER_HOST_FIELD_CALLED(name) name##Function name;
-#define VOSSIMER_HOST_FIELD_HELD(name) HostFunction name;
-#define VOSSIMER_HOST_FIELD(name, inJapanese, kind) VOSSIMER_HOST_FIELD_##kind(name)
-
-// The bound host functions, one field per name. Written by BindHostApi
-// (from MQInit); read by every command. All null until the first binding.
-struct HostApi {
-    VOSSIMER_HOST_FUNCTIONS(VOSSIMER_HOST_FIELD)
-};
-
-#undef VOSSIMER_HOST_FIELD
-#undef VOSSIMER_HOST_FIELD_HELD
-#undef VOSSIMER_HOST_FIELD_CALLED
-
-extern HostApi gHostApi;
-
-// Looks one name up in the host's module; null when the module lacks it.
-typedef HostFunction (*HostFunctionResolver)(void* module, const char* name);
-
-int BindingListLength();                        // this edition's number of names
-const char* BindingListName(int position);      // this edition's name at a position
-int BindHostApi(void* module, HostFunctionResolver resolve);  // 1 when every name was bound

@@ -1,4 +1,4 @@
-#include "plugin/HostApi.h"
+#include "plugin/HostBinding.h"
 
 #include <cstring>
 
