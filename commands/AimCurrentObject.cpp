@@ -11,13 +11,6 @@
 
 namespace {
 
-// The unit sum of the split whose normals agree more, the diagonal P1-P3
-// on a tie; (0, 0, 0) when that pair cancels.
-Point3 ChosenSplitNormal(const QuadrilateralNormals& n) {
-    if (Dot(n.nC, n.nD) >= Dot(n.nA, n.nB)) return NormalizeOrZero(Add(n.nC, n.nD));
-    return NormalizeOrZero(Add(n.nA, n.nB));
-}
-
 // The face normal before normalising, or a SelectionError.
 int FaceNormal(Point3* normal) {
     const Point3* p = gSelectionSurvey.samples;
@@ -34,7 +27,9 @@ int FaceNormal(Point3* normal) {
     if (FourSamplesCoincide(p)) return SameCoordinates;
     const QuadrilateralNormals normals = ComputeQuadrilateralNormals(p);
     if (AnyNormalIsZero(normals)) return CoordinatesInLine;
-    *normal = ChosenSplitNormal(normals);
+    // Unlike the Simple command, a comparison with a product that is not a
+    // number takes the diagonal P0-P2 here.
+    *normal = ChosenSplitNormal(normals, UnorderedTakesP0P2);
     return kSelectionUsable;
 }
 

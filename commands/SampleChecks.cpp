@@ -30,3 +30,13 @@ int AnyNormalIsZero(const QuadrilateralNormals& normals) {
     return Length(normals.nA) == 0.0f || Length(normals.nB) == 0.0f || Length(normals.nC) == 0.0f ||
            Length(normals.nD) == 0.0f;
 }
+
+Point3 ChosenSplitNormal(const QuadrilateralNormals& normals, UnorderedSplit unordered) {
+    const float agreementP0P2 = Dot(normals.nA, normals.nB);
+    const float agreementP1P3 = Dot(normals.nC, normals.nD);
+    int takeP1P3 = unordered == UnorderedTakesP1P3;
+    if (agreementP1P3 >= agreementP0P2) takeP1P3 = 1;
+    if (agreementP1P3 < agreementP0P2) takeP1P3 = 0;
+    if (takeP1P3) return NormalizeOrZero(Add(normals.nC, normals.nD));
+    return NormalizeOrZero(Add(normals.nA, normals.nB));
+}

@@ -34,10 +34,9 @@ Point3 SelectionDirection(const SelectionSurvey& survey) {
     // A comparison with a value that is not a number falls to P0 - P1.
     if (survey.pointCount == 2) return p[1].y >= p[0].y ? Subtract(p[1], p[0]) : Subtract(p[0], p[1]);
     if (survey.pointCount == 3 || survey.lineCount == 2) return TriangleNormal(p[2], p[1], p[0]);
-    const QuadrilateralNormals n = ComputeQuadrilateralNormals(p);
-    // The diagonal P1-P3 wins a tie and a product that is not a number.
-    if (Dot(n.nC, n.nD) < Dot(n.nA, n.nB)) return NormalizeOrZero(Add(n.nA, n.nB));
-    return NormalizeOrZero(Add(n.nC, n.nD));
+    // Unlike the Dialog command's aim, a comparison with a product that is
+    // not a number takes the diagonal P1-P3 here.
+    return ChosenSplitNormal(ComputeQuadrilateralNormals(p), UnorderedTakesP1P3);
 }
 
 }  // namespace
