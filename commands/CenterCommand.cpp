@@ -10,16 +10,6 @@
 
 namespace {
 
-// The parent's inverse global matrix; a top-level object has no parent to
-// hand to the host, and the identity leaves its translation as it is.
-Matrix4 ParentInverseOrIdentity(DocumentHandle doc, ObjectHandle obj) {
-    const ObjectHandle parent = gHostApi.MQDoc_GetParentObject(doc, obj);
-    if (!parent) return Identity();
-    Matrix4 inverse;
-    gHostApi.MQDoc_GetGlobalInverseMatrix(doc, parent, &inverse);
-    return inverse;
-}
-
 // Moves every vertex of obj by centroid - originBefore.
 void MoveShape(ObjectHandle obj, Point3 originBefore, Point3 centroid) {
     const int vertexCount = gHostApi.MQObj_GetVertexCount(obj);
@@ -39,7 +29,7 @@ int RunCenterCommand(DocumentHandle doc) {
     if (gSelectionSurvey.pointCount == 0) return ReportSelectionError(NoSelect);
     const ObjectHandle obj = gHostApi.MQDoc_GetObject(doc, gDocumentState.currentObjectIndex);
     const Matrix4 global = GlobalMatrix(doc, obj);
-    const Matrix4 parentInverse = ParentInverseOrIdentity(doc, obj);
+    const Matrix4 parentInverse = ParentInverseMatrix(doc, obj);
     const int answer = ShowMessage(MessageMoveLocalCenter, kBoxIconQuestion | kBoxYesNoCancel);
     // A question that could not be shown changes nothing but is no refusal.
     if (answer == kAnswerNone) return 1;
