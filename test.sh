@@ -22,7 +22,7 @@ if [ -z "${DISPLAY:-}" ]; then
   export DISPLAY=$display
   sleep 1
 fi
-export WINEPREFIX="${WINEPREFIX:-$HOME/.wine-vossimer}" WINEARCH=win32 WINEDEBUG=-all
+source scripts/wine-env.sh
 # A Wine server left from an earlier run keeps its desktop on that run's
 # display: start afresh on this one, and keep the server between tests.
 wineserver -k >/dev/null 2>&1 || true

@@ -8,8 +8,8 @@ need_packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev
   g++-mingw-w64-i686 binutils-mingw-w64-i686
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  nlohmann-json3-dev libeigen3-dev
-  wine wine32:i386 xvfb xauth x11-apps imagemagick
+  nlohmann-json3-dev
+  wine wine32:i386 xvfb xauth
   fonts-ipafont-gothic locales python3
 )
 
@@ -40,12 +40,10 @@ if ! locale -a 2>/dev/null | grep -qi '^ja_JP.utf8$'; then
 fi
 
 # One Wine prefix for builds and tests, created headless.
-export WINEPREFIX="${WINEPREFIX:-$HOME/.wine-vossimer}"
-export WINEARCH=win32
-export WINEDEBUG=-all
+source "$(dirname "${BASH_SOURCE[0]}")/wine-env.sh"
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   echo "setup: creating the Wine prefix $WINEPREFIX"
-  WINEDLLOVERRIDES="mscoree,mshtml=" wineboot -i >/dev/null 2>&1 || true
+  wineboot -i >/dev/null 2>&1 || true
   wineserver -w || true
 fi
 # Its settings, made once per prefix (the marker names their version):

@@ -3,10 +3,7 @@
 # virtual X display when there is none: the plug-in's boxes and dialog are
 # real windows.
 set -euo pipefail
-export WINEPREFIX="${WINEPREFIX:-$HOME/.wine-vossimer}"
-export WINEARCH=win32
-export WINEDEBUG="${WINEDEBUG:--all}"
-export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
+source "$(dirname "${BASH_SOURCE[0]}")/wine-env.sh"
 if [ -z "${DISPLAY:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1024x768x24" wine "$@"
 fi
