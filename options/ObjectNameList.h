@@ -1,13 +1,13 @@
 // The names of the document's objects for the options dialog's combo box.
 #pragma once
 
-#include "plugin/HostApi.h"
+#include "interface/HostApi.h"
 
 const int kObjectNameListLimit = 512;  // most names listed
 
 // Entry i holds the name of object i (empty for a slot without object).
 // Rebuilt by BuildObjectNameList at every Dialog command; read by the
-// options dialog and, through its count, by the shape transform.
+// options dialog.
 struct ObjectNameList {
     int count;                                             // object count limited to 512
     char names[kObjectNameListLimit][kObjectNameSize];     // NUL-terminated, host's character set

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 # Writes tests/data/geometry-golden.txt:
 #   python3 tools/geometry-golden/golden.py > tests/data/geometry-golden.txt
-# Independent reference: follows the documented rounding points with Python
-# doubles and explicit float32 rounding.
+# Independent reference: follows the rounding points that the geometry
+# routines state in their comments (geometry/Vector.h, Matrix.h, Rotation.h)
+# with Python doubles and explicit float32 rounding.
 import struct, math, random, sys
 def f(x): return struct.unpack('<f', struct.pack('<f', x))[0]
 def fb(x):
