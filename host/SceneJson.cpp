@@ -292,6 +292,7 @@ ordered_json RunJson(const RunRecord& run, const HostSession& session, NameConve
     for (const std::string& error : session.errors) errors.push_back(error);
     for (const std::string& error : run.hostErrors) errors.push_back(error);
     out["errors"] = errors;
+    out["warnings"] = run.warnings;
     out["scene"] = SceneJson(session.document, toUtf8);
     return out;
 }

@@ -50,6 +50,7 @@ struct RunRecord {
     std::vector<BoxRecord> boxes;         // every box, in the order shown
     DialogRecord dialog;                  // the options dialog, if it opened
     std::vector<std::string> hostErrors;  // faults the runner found (answers the box lacks)
+    std::vector<std::string> warnings;    // fallbacks and ignored actions of the run, one sentence each
 };
 
 std::string KeepNameBytes(const std::string& name);              // names pass unchanged (native runs)
