@@ -5,8 +5,10 @@
 #pragma once
 
 #include <memory>
+#include <cstddef>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -39,6 +41,23 @@ struct HostDocument {
     int current = -1;
 };
 
+// The session document's hierarchy, worked out once per document state so
+// that every host function answers without a scan or a walk up the
+// ancestors. Written by HostRefreshHierarchy (at MQDoc_Compact, and when the
+// document is replaced) and by HostFrameWritten; read by the host functions.
+struct HostHierarchy {
+    const void* slots = nullptr;                           // the document's slot array it was worked out for
+    size_t slotCount = 0;                                  // and its slot count
+    std::vector<int> parents;                              // each slot's parent index, -1 for none or an empty slot
+    std::vector<int> subtreeEnds;                          // one past each slot's last descendant
+    std::vector<HostMatrix> globals;                       // each slot's global matrix (identity for an empty slot)
+    std::vector<HostMatrix> inverses;                      // the inverse of each
+    std::unordered_map<const HostObject*, int> indices;    // an object's slot index, by its handle
+    int staleBegin = 0;                                    // [staleBegin, staleEnd): slots whose matrices a frame
+    int staleEnd = 0;                                      // write has outdated, worked out again on the next read
+    size_t matricesWorkedOut = 0;                          // global matrices computed since the session began
+};
+
 // One call the plug-in made to a host function.
 struct HostCall {
     std::string function;        // the host function's name
@@ -57,6 +76,7 @@ struct HostSession {
     std::string systemPath;           // what MQ_GetSystemPath(5) returns (a folder, no trailing separator)
     void* mainWindow = nullptr;       // what MQ_GetWindowHandle returns
     bool logVertexCalls = true;       // false: vertex reads and writes are not logged (large meshes)
+    HostHierarchy hierarchy;          // the document's parents and matrices, for the host functions
 };
 
 extern HostSession gHostSession;
@@ -75,6 +95,17 @@ HostMatrix HostInverse(const HostMatrix& m);                                   /
 // a reflection shows as a negative X scaling.
 void HostDecompose(const HostMatrix& m, Point3* scaling, EulerAngles* rotation, Point3* translation);
 
+// Any document, worked out afresh on each call, without recursion.
 int HostParentIndex(const HostDocument& document, int index);   // nearest earlier object higher up, -1 for none
 HostMatrix HostGlobalMatrix(const HostDocument& document, int index);  // local * parent's global
 int HostObjectIndex(const HostDocument& document, const HostObject* object);  // -1 when not in the document
+std::vector<int> HostParentIndices(const HostDocument& document);           // every slot's parent, in one pass
+std::vector<HostMatrix> HostGlobalMatrices(const HostDocument& document);   // every slot's global, in one pass
+
+// gHostSession.document through gHostSession.hierarchy: each call O(1).
+void HostRefreshHierarchy();                     // works the hierarchy out anew for the session's document
+int HostSessionIndex(const HostObject* object);  // the object's slot index, -1 when not in the document
+int HostSessionParent(int index);                // the slot's parent index, -1 for none
+const HostMatrix& HostSessionGlobal(int index);         // the slot's global matrix
+const HostMatrix& HostSessionGlobalInverse(int index);  // its inverse
+void HostFrameWritten(int index);                // the slot's local frame changed: its subtree's matrices are due

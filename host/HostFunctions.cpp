@@ -13,7 +13,7 @@ HostDocument& Document() { return gHostSession.document; }
 // recorded when it is not an object of the document.
 HostObject* ObjectOf(ObjectHandle handle, const char* function) {
     HostObject* object = reinterpret_cast<HostObject*>(handle);
-    if (HostObjectIndex(Document(), object) < 0) {
+    if (HostSessionIndex(object) < 0) {
         gHostSession.errors.push_back(std::string(function) + ": no object");
         return nullptr;
     }
@@ -39,7 +39,7 @@ void Log(const char* function, const HostObject* object = nullptr, int code = -1
          int valueCount = 0) {
     HostCall call;
     call.function = function;
-    call.object = HostObjectIndex(Document(), object);
+    call.object = HostSessionIndex(object);
     call.code = code;
     if (values) call.values.assign(values, values + valueCount);
     gHostSession.calls.push_back(std::move(call));
@@ -93,9 +93,11 @@ void VOSSIMER_CALL MQ_GetSystemPath(char* buffer, int kind) {
 }
 
 void VOSSIMER_CALL MQDoc_Compact(DocumentHandle doc) {
-    // Empty slots stay: the plug-in must cope with them either way.
+    // Empty slots stay: the plug-in must cope with them either way. A
+    // command starts here, so the hierarchy is worked out for what the
+    // document is now.
     Log("MQDoc_Compact");
-    CheckDocumentHandle(doc, "MQDoc_Compact");
+    if (CheckDocumentHandle(doc, "MQDoc_Compact")) HostRefreshHierarchy();
 }
 
 int VOSSIMER_CALL MQDoc_GetObjectCount(DocumentHandle doc) {
@@ -121,7 +123,7 @@ ObjectHandle VOSSIMER_CALL MQDoc_GetParentObject(DocumentHandle doc, ObjectHandl
     HostObject* object = ObjectOf(obj, "MQDoc_GetParentObject");
     Log("MQDoc_GetParentObject", object);
     if (!CheckDocumentHandle(doc, "MQDoc_GetParentObject") || !object) return nullptr;
-    const int parent = HostParentIndex(Document(), HostObjectIndex(Document(), object));
+    const int parent = HostSessionParent(HostSessionIndex(object));
     return parent < 0 ? nullptr : reinterpret_cast<ObjectHandle>(Document().objects[parent].get());
 }
 
@@ -129,7 +131,7 @@ void VOSSIMER_CALL MQDoc_GetGlobalMatrix(DocumentHandle doc, ObjectHandle obj, M
     HostObject* object = ObjectOf(obj, "MQDoc_GetGlobalMatrix");
     Log("MQDoc_GetGlobalMatrix", object);
     CheckDocumentHandle(doc, "MQDoc_GetGlobalMatrix");
-    CopyMatrix(object ? HostGlobalMatrix(Document(), HostObjectIndex(Document(), object)) : HostIdentity(), out);
+    CopyMatrix(object ? HostSessionGlobal(HostSessionIndex(object)) : HostIdentity(), out);
 }
 
 void VOSSIMER_CALL MQDoc_GetGlobalInverseMatrix(DocumentHandle doc, ObjectHandle obj, Matrix4* out) {
@@ -142,7 +144,7 @@ void VOSSIMER_CALL MQDoc_GetGlobalInverseMatrix(DocumentHandle doc, ObjectHandle
         CopyMatrix(HostIdentity(), out);
         return;
     }
-    CopyMatrix(HostInverse(HostGlobalMatrix(Document(), HostObjectIndex(Document(), object))), out);
+    CopyMatrix(HostSessionGlobalInverse(HostSessionIndex(object)), out);
 }
 
 int VOSSIMER_CALL MQDoc_IsSelectVertex(DocumentHandle doc, int objectIndex, int vertexIndex) {
@@ -252,17 +254,18 @@ void VOSSIMER_CALL MQObj_SetFloatArray(ObjectHandle obj, int code, const float* 
     Log("MQObj_SetFloatArray", object, code, in, code == kLocalMatrixCode ? 16 : 3);
     if (!object) return;
     switch (code) {
-        case kLocalScalingCode: object->scaling = Point3{in[0], in[1], in[2]}; return;
-        case kLocalRotationCode: object->rotation = EulerAngles{in[0], in[1], in[2]}; return;
-        case kLocalTranslationCode: object->translation = Point3{in[0], in[1], in[2]}; return;
+        case kLocalScalingCode: object->scaling = Point3{in[0], in[1], in[2]}; break;
+        case kLocalRotationCode: object->rotation = EulerAngles{in[0], in[1], in[2]}; break;
+        case kLocalTranslationCode: object->translation = Point3{in[0], in[1], in[2]}; break;
         case kLocalMatrixCode: {
             HostMatrix local;
             for (int i = 0; i < 16; ++i) local.m[i] = in[i];
             HostDecompose(local, &object->scaling, &object->rotation, &object->translation);
-            return;
+            break;
         }
-        default: gHostSession.errors.push_back("MQObj_SetFloatArray: unknown code " + std::to_string(code));
+        default: gHostSession.errors.push_back("MQObj_SetFloatArray: unknown code " + std::to_string(code)); return;
     }
+    HostFrameWritten(HostSessionIndex(object));
 }
 
 void VOSSIMER_CALL MQMatrix_FloatValue(const Matrix4* matrix, int code, float* out) {

@@ -163,8 +163,7 @@ ordered_json FloatsJson(const float* values, int count) {
     return array;
 }
 
-ordered_json ObjectJson(const HostDocument& document, int index, NameConversion toUtf8) {
-    const HostObject& object = *document.objects[index];
+ordered_json ObjectJson(const HostObject& object, const HostMatrix& global, NameConversion toUtf8) {
     ordered_json out;
     out["name"] = toUtf8(object.name);
     out["depth"] = object.depth;
@@ -182,7 +181,6 @@ ordered_json ObjectJson(const HostDocument& document, int index, NameConversion 
     const std::vector<int> selectedVertices(object.selectedVertices.begin(), object.selectedVertices.end());
     const std::vector<int> selectedFaces(object.selectedFaces.begin(), object.selectedFaces.end());
     out["select"] = {{"vertices", selectedVertices}, {"faces", selectedFaces}, {"lines", lines}};
-    const HostMatrix global = HostGlobalMatrix(document, index);
     ordered_json matrix = ordered_json::array();
     for (double element : global.m) matrix.push_back(FloatJson(float(element)));
     out["global"] = matrix;
@@ -242,12 +240,14 @@ int ReadScene(const std::string& text, NameToHost toHost, HostDocument* document
 
 ordered_json SceneJson(const HostDocument& document, NameConversion toUtf8) {
     ordered_json objects = ordered_json::array();
+    // Every global matrix in one pass: one per object would walk the ancestors each time.
+    const std::vector<HostMatrix> globals = HostGlobalMatrices(document);
     for (size_t i = 0; i < document.objects.size(); ++i) {
         if (!document.objects[i]) {
             objects.push_back(nullptr);
             continue;
         }
-        objects.push_back(ObjectJson(document, int(i), toUtf8));
+        objects.push_back(ObjectJson(*document.objects[i], globals[i], toUtf8));
     }
     ordered_json out;
     out["current"] = document.current;
