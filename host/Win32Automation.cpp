@@ -6,14 +6,17 @@
 #include <cstdlib>
 #include <set>
 
+#include "host/Win32HostRunner.h"
 #include "host/Win32Screenshot.h"
 #include "host/Win32Text.h"
+#include "host/Win32Watchdog.h"
+#include "resources/ResourceIds.h"
 
 namespace {
 
 // The options dialog's controls, as recorded when it opens.
 const int kDialogControls[] = {1001, 1002, 1003, 1006, 1010, 1011, 1012, 1013, 1014, 1015, 1016, 1021, 1022};
-const int kComboBoxId = 1022;
+const int kComboBoxId = IDC_COMBO_OBJECTS;
 // The message box's text control, on Windows and under Wine.
 const int kBoxTextId = 0xFFFF;
 // How long a pressed button may take to end its window: OK ends the dialog
@@ -22,6 +25,9 @@ const int kBoxTextId = 0xFFFF;
 const DWORD kRefusalWaitMs = 300;
 const DWORD kCloseWaitMs = 5000;
 const DWORD kPollMs = 5;
+// A picture is taken once two in a row, this far apart, are the same.
+const DWORD kCaptureGapMs = 30;
+const int kCaptureAttempts = 40;
 
 // The running automation. Written by StartAutomation; the log by the
 // watching thread until StopAutomation has joined it.
@@ -29,6 +35,7 @@ struct Automation {
     AutomationScript script;         // what to press
     AutomationLog log;               // what was seen
     size_t nextAnswer = 0;           // the script's answer for the next box
+    size_t actionsApplied = 0;       // the script's dialog actions carried out
     DWORD uiThread = 0;              // the thread whose windows are watched
     HANDLE thread = nullptr;         // the watching thread
     std::atomic<bool> stop{false};   // set by StopAutomation
@@ -108,6 +115,7 @@ void AnswerBox(HWND box) {
     if (text) reading.text = Utf8FromWide(WindowText(text));
     gAutomation.log.boxes.push_back(reading);
     const size_t number = gAutomation.log.boxes.size();
+    NoteProgress();
 
     // Unscripted: OK when it is the only button, else Cancel.
     const bool onlyOk = HasButton(box, IDOK) && !HasButton(box, IDCANCEL) && !HasButton(box, IDYES) &&
@@ -125,6 +133,9 @@ void AnswerBox(HWND box) {
             gAutomation.log.errors.push_back("box " + std::to_string(number) + " has no " + answer +
                                              " button: pressed " + AnswerName(press));
         }
+    } else if (press == IDCANCEL) {
+        gAutomation.log.warnings.push_back("box " + std::to_string(number) + " (\"" + reading.text +
+                                           "\") answered cancel: no --answer was left for it");
     }
     PostMessageW(box, WM_COMMAND, MAKEWPARAM(press, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, press)));
 }
@@ -171,12 +182,25 @@ void Click(HWND dialog, int id) {
         gAutomation.log.errors.push_back("dialog has no control " + std::to_string(id));
         return;
     }
-    if (IsWindowEnabled(control)) SendMessageW(control, BM_CLICK, 0, 0);
+    if (!IsWindowEnabled(control)) {
+        gAutomation.log.warnings.push_back("click:" + std::to_string(id) + " ignored: the control is disabled");
+        return;
+    }
+    SendMessageW(control, BM_CLICK, 0, 0);
 }
 
 void Select(HWND dialog, int index) {
     HWND combo = GetDlgItem(dialog, kComboBoxId);
-    if (!combo || !IsWindowEnabled(combo)) return;
+    const std::string action = "select:" + std::to_string(index);
+    if (!combo || !IsWindowEnabled(combo)) {
+        gAutomation.log.warnings.push_back(action + " ignored: the object list is disabled");
+        return;
+    }
+    const int count = int(SendMessageW(combo, CB_GETCOUNT, 0, 0));
+    if (index >= count) {
+        gAutomation.log.warnings.push_back(action + " is beyond the list of " + std::to_string(count) +
+                                           " objects: the choice is cleared");
+    }
     SendMessageW(combo, CB_SETCURSEL, WPARAM(index), 0);
     SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(kComboBoxId, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
 }
@@ -223,17 +247,64 @@ bool Apply(HWND dialog, const std::string& action, DialogRecord* record) {
     return true;
 }
 
+// True when neither the dialog nor any of its controls waits to be painted.
+bool Painted(HWND dialog) {
+    if (GetUpdateRect(dialog, nullptr, FALSE)) return false;
+    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (IsWindowVisible(child) && GetUpdateRect(child, nullptr, FALSE)) return false;
+    }
+    return true;
+}
+
+// Pictures the dialog once it has painted completely: its controls paint
+// after the dialog and again when the display exposes it, so the picture
+// is taken when nothing waits to be painted, the dialog's thread has caught
+// up (a message sent to it returns only between two of its messages), and
+// two pictures in a row are the same.
+bool CaptureWhenPainted(HWND dialog, const std::string& path) {
+    RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    std::string previous;
+    for (int attempt = 0; attempt < kCaptureAttempts && IsOpen(dialog); ++attempt) {
+        DWORD_PTR ignored = 0;
+        SendMessageTimeoutW(dialog, WM_NULL, 0, 0, SMTO_BLOCK, 1000, &ignored);
+        if (!Painted(dialog)) {
+            Sleep(kCaptureGapMs);
+            continue;
+        }
+        if (!CaptureWindowPng(dialog, path)) return false;
+        std::string picture;
+        if (!ReadWholeFile(path, &picture)) return false;
+        if (picture == previous) return true;
+        previous.swap(picture);
+        Sleep(kCaptureGapMs);
+    }
+    gAutomation.log.warnings.push_back("the dialog's picture never held still: --screenshot shows the last one taken");
+    return !previous.empty();
+}
+
 void RunDialog(HWND dialog) {
     DialogRecord& record = gAutomation.log.dialog;
     RecordDialog(dialog, &record);
-    if (!gAutomation.script.screenshotPath.empty() && !CaptureWindowPng(dialog, gAutomation.script.screenshotPath)) {
-        gAutomation.log.errors.push_back("no screenshot written to " + gAutomation.script.screenshotPath);
+    NoteProgress();
+    if (!gAutomation.script.screenshotPath.empty() && !CaptureWhenPainted(dialog, gAutomation.script.screenshotPath)) {
+        gAutomation.log.errors.push_back("no screenshot written to " + TypedPath(gAutomation.script.screenshotPath));
     }
     for (const std::string& action : gAutomation.script.dialogActions) {
-        if (!IsOpen(dialog) || Apply(dialog, action, &record)) return;
+        if (!IsOpen(dialog)) return;
+        ++gAutomation.actionsApplied;
+        const bool ended = Apply(dialog, action, &record);
+        NoteProgress();
+        if (ended) return;
     }
     // No action ended it: OK, and Cancel when OK is refused.
-    if (!IsOpen(dialog) || PressOk(dialog, &record)) return;
+    if (!IsOpen(dialog)) return;
+    if (PressOk(dialog, &record)) {
+        if (!gAutomation.script.dialogActions.empty()) {
+            gAutomation.log.warnings.push_back("no --dialog action ended the dialog: pressed ok");
+        }
+        return;
+    }
+    gAutomation.log.warnings.push_back("no --dialog action ended the dialog and ok was refused: pressed cancel");
     if (!Apply(dialog, "cancel", &record)) PostMessageW(dialog, WM_CLOSE, 0, 0);
 }
 
@@ -288,6 +359,7 @@ int StartAutomation(const AutomationScript& script) {
     gAutomation.script = script;
     gAutomation.log = AutomationLog();
     gAutomation.nextAnswer = 0;
+    gAutomation.actionsApplied = 0;
     gAutomation.uiThread = GetCurrentThreadId();
     gAutomation.stop.store(false);
     gAutomation.thread = CreateThread(nullptr, 0, Watch, nullptr, 0, nullptr);
@@ -306,5 +378,21 @@ AutomationLog StopAutomation() {
         CloseHandle(gAutomation.thread);
         gAutomation.thread = nullptr;
     }
-    return gAutomation.log;
+    AutomationLog& log = gAutomation.log;
+    const std::vector<std::string>& answers = gAutomation.script.answers;
+    if (gAutomation.nextAnswer < answers.size()) {
+        std::string left;
+        for (size_t i = gAutomation.nextAnswer; i < answers.size(); ++i) left += (left.empty() ? "" : ", ") + answers[i];
+        log.warnings.push_back(std::to_string(answers.size() - gAutomation.nextAnswer) +
+                               " --answer left over, no box was left for them: " + left);
+    }
+    const std::vector<std::string>& actions = gAutomation.script.dialogActions;
+    if (gAutomation.actionsApplied < actions.size()) {
+        std::string left;
+        for (size_t i = gAutomation.actionsApplied; i < actions.size(); ++i) left += (left.empty() ? "" : ", ") + actions[i];
+        log.warnings.push_back(std::string(log.dialog.opened ? "the dialog ended before " : "no dialog opened for ") +
+                               std::to_string(actions.size() - gAutomation.actionsApplied) +
+                               " --dialog actions, not applied: " + left);
+    }
+    return log;
 }

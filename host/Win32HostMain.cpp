@@ -13,13 +13,17 @@
 #include "host/SceneJson.h"
 #include "host/Win32HostRunner.h"
 #include "host/Win32Text.h"
+#include "host/Win32Watchdog.h"
 
 namespace {
 
 const char kUsage[] =
     "usage: vossimer-host (--edition en|ja | --plugin PATH) [--list] --scene FILE.json --menu dialog|simple|center|N "
     "[--answer ok|yes|no|cancel|esc]... [--dialog ACTION]... [--settings-dir DIR] [--host-version HEX] [--out FILE.json] "
-    "[--interactive] [--screenshot FILE.png] [--no-vertex-log]";
+    "[--interactive] [--screenshot FILE.png] [--no-vertex-log] [--timeout SECONDS] [--help]";
+
+// Seconds without progress after which a run is ended.
+const unsigned int kDefaultTimeoutSeconds = 60;
 
 // The command line, parsed. Written by ParseArguments.
 struct Arguments {
@@ -32,6 +36,8 @@ struct Arguments {
     unsigned int hostVersion = kDefaultHostVersion;  // passed to MQCheckVersion
     std::string out;           // UTF-8; empty: standard output
     bool vertexLog = true;     // false: vertex, face-point and selection calls are left out of "calls" (large scenes)
+    unsigned int timeoutSeconds = kDefaultTimeoutSeconds;  // no progress for this long ends the run; 0 = never
+    bool help = false;         // print the usage only
 };
 
 // Milliseconds spent in each stage of one run, from QueryPerformanceCounter.
@@ -60,17 +66,39 @@ int ParseMenu(const std::string& text, int* index) {
     return 1;
 }
 
+// Hexadecimal digits, with or without 0x, that fit in 32 bits.
 int ParseHex(const std::string& text, unsigned int* value) {
-    char* end = nullptr;
-    const unsigned long parsed = std::strtoul(text.c_str(), &end, 16);
-    if (text.empty() || *end != '\0') return 0;
+    const size_t start = text.compare(0, 2, "0x") == 0 || text.compare(0, 2, "0X") == 0 ? 2 : 0;
+    if (start == text.size()) return 0;
+    unsigned long long parsed = 0;
+    for (size_t i = start; i < text.size(); ++i) {
+        const char c = text[i];
+        const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                        : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+        if (digit < 0) return 0;
+        parsed = parsed * 16 + unsigned(digit);
+        if (parsed > 0xFFFFFFFFull) return 0;
+    }
     *value = static_cast<unsigned int>(parsed);
+    return 1;
+}
+
+// Decimal seconds, at most a day.
+int ParseSeconds(const std::string& text, unsigned int* value) {
+    if (text.empty() || text.size() > 5) return 0;
+    unsigned int parsed = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return 0;
+        parsed = parsed * 10 + unsigned(c - '0');
+    }
+    if (parsed > 86400) return 0;
+    *value = parsed;
     return 1;
 }
 
 bool TakesValue(const std::string& option) {
     for (const char* known : {"--edition", "--plugin", "--scene", "--menu", "--answer", "--dialog", "--settings-dir",
-                              "--host-version", "--out", "--screenshot"}) {
+                              "--host-version", "--out", "--screenshot", "--timeout"}) {
         if (option == known) return true;
     }
     return false;
@@ -91,6 +119,10 @@ int ParseArguments(const std::vector<std::string>& words, Arguments* args, std::
         if (option == "--no-vertex-log") {
             args->vertexLog = false;
             continue;
+        }
+        if (option == "--help") {
+            args->help = true;
+            return 1;
         }
         if (!TakesValue(option)) {
             *error = "unknown option " + option;
@@ -133,7 +165,12 @@ int ParseArguments(const std::vector<std::string>& words, Arguments* args, std::
             args->settingsDir = value;
         } else if (option == "--host-version") {
             if (!ParseHex(value, &args->hostVersion)) {
-                *error = "--host-version is a hexadecimal number, not " + value;
+                *error = "--host-version is a hexadecimal number of 32 bits at most, not " + value;
+                return 0;
+            }
+        } else if (option == "--timeout") {
+            if (!ParseSeconds(value, &args->timeoutSeconds)) {
+                *error = "--timeout is a number of seconds from 0 (none) to 86400, not " + value;
                 return 0;
             }
         } else if (option == "--out") {
@@ -146,22 +183,16 @@ int ParseArguments(const std::vector<std::string>& words, Arguments* args, std::
         *error = "--edition or --plugin is needed";
         return 0;
     }
+    // The wrapper's own virtual display is one nobody sees: a person could not answer.
+    if (args->run.interactive && _wgetenv(L"VOSSIMER_OWN_DISPLAY")) {
+        *error = "--interactive needs a display: DISPLAY is not set";
+        return 0;
+    }
     if (!args->list && (args->scene.empty() || !args->hasMenu)) {
         *error = "--scene and --menu are needed";
         return 0;
     }
     return 1;
-}
-
-int ReadFile(const std::string& path, std::string* text) {
-    FILE* file = _wfopen(WideFromUtf8(path).c_str(), L"rb");
-    if (!file) return 0;
-    char buffer[65536];
-    size_t read = 0;
-    while ((read = std::fread(buffer, 1, sizeof(buffer), file)) > 0) text->append(buffer, read);
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    return !failed;
 }
 
 int WriteOutput(const std::string& path, const std::string& text) {
@@ -211,6 +242,33 @@ std::string WithTimings(std::string text, const StageTimings& timings) {
     return text.replace(end, std::string::npos, fields);
 }
 
+// What a timeout's report needs of the run. Written by wmain; read by
+// ReportTimeout on the watchdog's thread.
+struct RunState {
+    std::string out;              // where the output goes; empty: standard output
+    bool commandStarted = false;  // the document is loaded and the plug-in has been called
+};
+
+RunState gRunState;
+
+// The output so far of a run the watchdog ends: the calls made, the boxes
+// passed, the document as it stands, and the timeout in "errors".
+void ReportTimeout(const std::string& error) {
+    if (!gRunState.commandStarted) return;
+    RunRecord record;
+    for (const BoxCall& call : gPluginImportLog.boxes) {
+        BoxRecord box;
+        box.type = call.flags;
+        box.ownedByHost = call.ownedByHost;
+        box.answer = AnswerName(call.answer);
+        box.caption = Utf8FromCodePage932(call.caption);
+        box.text = Utf8FromCodePage932(call.text);
+        record.boxes.push_back(box);
+    }
+    record.hostErrors.push_back(error);
+    WriteOutput(gRunState.out, Dump(RunJson(record, gHostSession, Utf8FromCodePage932)));
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -220,25 +278,40 @@ int wmain(int argc, wchar_t** argv) {
     std::string error;
     if (words.empty()) return Fail(kUsage, 2);
     if (!ParseArguments(words, &args, &error)) return Fail(error, 2);
+    if (args.help) {
+        std::printf("%s\n", kUsage);
+        return 0;
+    }
+    gRunState.out = args.out;
+    // A person takes as long as they take.
+    if (!StartWatchdog(args.run.interactive ? 0 : args.timeoutSeconds, ReportTimeout)) {
+        return Fail("cannot start the watchdog's thread", 3);
+    }
 
     StageTimings timings;
     if (!args.list) {
+        WatchStage("loading the scene");
         const long long loadStart = CounterNow();
         std::string text;
-        if (!ReadFile(args.scene, &text)) return Fail("cannot read the scene " + args.scene, 2);
+        if (!ReadWholeFile(args.scene, &text)) {
+            return Fail("cannot read the scene " + TypedPath(args.scene) + ": " + PathProblem(args.scene), 2);
+        }
         if (!ReadScene(text, HostNameFromUtf8, &gHostSession.document, &error)) {
-            return Fail("malformed scene " + args.scene + ": " + error, 2);
+            return Fail("malformed scene " + TypedPath(args.scene) + ": " + error, 2);
         }
         timings.loadScene = MillisecondsSince(loadStart);
     }
 
     if (!CreateHostWindow()) return Fail("cannot create the main window", 3);
+    WatchStage("loading the plug-in");
     PluginModule plugin;
     if (!LoadPluginModule(args.plugin, &plugin, &error)) return Fail(error, 3);
+    WatchStage("starting the plug-in (MQCheckVersion, MQInit)");
     if (!StartPlugin(plugin, args.hostVersion, &error)) return Fail(error, 3);
     if (args.list) {
+        WatchStage("listing the plug-in");
         if (!WriteOutput(args.out, Dump(PluginInfoJson(plugin, args.hostVersion)))) {
-            return Fail("cannot write " + args.out, 4);
+            return Fail("cannot write " + TypedPath(args.out) + ": " + PathProblem(args.out), 4);
         }
         return 0;
     }
@@ -247,16 +320,29 @@ int wmain(int argc, wchar_t** argv) {
     if (ownFolder && !MakeSettingsFolder(&args.settingsDir)) return Fail("cannot make a settings folder", 3);
     if (!AnsiPathFromUtf8(args.settingsDir, &gHostSession.systemPath)) {
         if (ownFolder) RemoveSettingsFolder(args.settingsDir);
-        return Fail("the settings folder " + args.settingsDir + " has characters outside the ANSI code page", 2);
+        return Fail("the settings folder " + TypedPath(args.settingsDir) + " has characters outside the ANSI code page",
+                    2);
+    }
+    std::vector<std::string> warnings;
+    if (!ownFolder && !FolderExists(args.settingsDir + "\\Object")) {
+        warnings.push_back("the settings folder " + TypedPath(args.settingsDir) +
+                           " has no Object folder: the Dialog command stops without a word when it can't open "
+                           "Object\\Vossimer.ini there");
     }
     gHostSession.logVertexCalls = args.vertexLog;
+    WatchStage("the command");
+    gRunState.commandStarted = true;
     const long long commandStart = CounterNow();
-    const RunRecord record = RunMenu(plugin, args.run);
+    RunRecord record = RunMenu(plugin, args.run);
     timings.command = MillisecondsSince(commandStart);
+    record.warnings.insert(record.warnings.begin(), warnings.begin(), warnings.end());
     if (ownFolder) RemoveSettingsFolder(args.settingsDir);
+    WatchStage("writing the output");
     const long long writeStart = CounterNow();
     const std::string text = Dump(RunJson(record, gHostSession, Utf8FromCodePage932));
     timings.writeScene = MillisecondsSince(writeStart);
-    if (!WriteOutput(args.out, WithTimings(text, timings))) return Fail("cannot write " + args.out, 4);
+    if (!WriteOutput(args.out, WithTimings(text, timings))) {
+        return Fail("cannot write " + TypedPath(args.out) + ": " + PathProblem(args.out), 4);
+    }
     return 0;
 }

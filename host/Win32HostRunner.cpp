@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <cstdio>
+
 #include "host/HostDocument.h"
 #include "host/Win32Text.h"
 
@@ -105,6 +107,22 @@ void RemoveSettingsFolder(const std::string& path) {
     RemoveDirectoryW(folder.c_str());
 }
 
+int ReadWholeFile(const std::string& path, std::string* text) {
+    FILE* file = _wfopen(WideFromUtf8(path).c_str(), L"rb");
+    if (!file) return 0;
+    char buffer[65536];
+    size_t read = 0;
+    while ((read = std::fread(buffer, 1, sizeof(buffer), file)) > 0) text->append(buffer, read);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    return !failed;
+}
+
+int FolderExists(const std::string& path) {
+    const DWORD attributes = GetFileAttributesW(WideFromUtf8(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) ? 1 : 0;
+}
+
 int StartPlugin(const PluginModule& plugin, unsigned int hostVersion, std::string* error) {
     char version[16];
     wsprintfA(version, "0x%X", hostVersion);
@@ -152,6 +170,11 @@ RunRecord RunMenu(const PluginModule& plugin, const MenuRun& run) {
     }
     record.dialog = seen.dialog;
     record.hostErrors.insert(record.hostErrors.end(), seen.errors.begin(), seen.errors.end());
+    record.warnings = seen.warnings;
+    if (!run.interactive && !run.script.screenshotPath.empty() && !seen.dialog.opened) {
+        record.warnings.push_back("no dialog opened: --screenshot " + TypedPath(run.script.screenshotPath) +
+                                  " was not written");
+    }
     return record;
 }
 

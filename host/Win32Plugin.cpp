@@ -103,7 +103,13 @@ int Resolve(HMODULE module, const char* name, Function* out, std::string* error)
 int LoadPluginModule(const std::string& path, PluginModule* plugin, std::string* error) {
     HMODULE module = LoadLibraryW(WideFromUtf8(path).c_str());
     if (!module) {
-        *error = "cannot load the plug-in " + path + " (error " + std::to_string(GetLastError()) + ")";
+        const DWORD code = GetLastError();
+        const DWORD attributes = GetFileAttributesW(WideFromUtf8(path).c_str());
+        // A missing file and a folder say so; the loader's codes say the rest.
+        const std::string reason = attributes == INVALID_FILE_ATTRIBUTES ? WindowsErrorText(GetLastError())
+                                   : (attributes & FILE_ATTRIBUTE_DIRECTORY) ? "a folder, not a DLL"
+                                                                              : WindowsErrorText(code);
+        *error = "cannot load the plug-in " + TypedPath(path) + ": " + reason;
         return 0;
     }
     PatchImports(module);

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <cstdlib>
+
 namespace {
 
 const UINT kCodePage932 = 932;
@@ -50,3 +52,63 @@ int HostNameFromUtf8(const std::string& text, std::string* name) {
 std::string Utf8FromCodePage932(const std::string& text) { return Utf8FromWide(WideFrom(kCodePage932, text)); }
 
 int AnsiFromWide(const std::wstring& text, std::string* ansi) { return NarrowExactly(CP_ACP, text, ansi); }
+
+std::string TypedPath(const std::string& path) {
+    // The wrapper converts the paths it is given for Wine and passes each
+    // pair as "converted\x1Ftyped\x1E".
+    const wchar_t* pairs = _wgetenv(L"VOSSIMER_TYPED_PATHS");
+    if (!pairs) return path;
+    const std::string table = Utf8FromWide(pairs);
+    size_t start = 0;
+    while (start < table.size()) {
+        size_t end = table.find('\x1E', start);
+        if (end == std::string::npos) end = table.size();
+        const size_t split = table.find('\x1F', start);
+        if (split != std::string::npos && split < end) {
+            const std::string converted = table.substr(start, split - start);
+            if (converted.size() <= path.size() && path.compare(0, converted.size(), converted) == 0 &&
+                (path.size() == converted.size() || path[converted.size()] == '\\')) {
+                // A file inside a typed folder keeps the typed folder's form.
+                std::string rest = path.substr(converted.size());
+                for (char& c : rest) {
+                    if (c == '\\') c = '/';
+                }
+                return table.substr(split + 1, end - split - 1) + rest;
+            }
+        }
+        start = end + 1;
+    }
+    return path;
+}
+
+std::string WindowsErrorText(unsigned long code) {
+    switch (code) {
+        case ERROR_FILE_NOT_FOUND: return "no such file";
+        case ERROR_PATH_NOT_FOUND: return "no such folder";
+        case ERROR_ACCESS_DENIED: return "access denied";
+        case ERROR_BAD_EXE_FORMAT: return "not a Windows DLL";
+        case ERROR_MOD_NOT_FOUND: return "a DLL it needs is missing";
+        case ERROR_PROC_NOT_FOUND: return "a function it imports is missing from its DLL";
+        case ERROR_DLL_INIT_FAILED: return "its DllMain refused to load";
+        case ERROR_NOT_ENOUGH_MEMORY:
+        case ERROR_OUTOFMEMORY: return "out of memory";
+        case ERROR_SHARING_VIOLATION: return "in use by another program";
+        case ERROR_DISK_FULL: return "the disk is full";
+        default: break;
+    }
+    wchar_t* text = nullptr;
+    const DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                            FORMAT_MESSAGE_IGNORE_INSERTS,
+                                        nullptr, DWORD(code), 0, reinterpret_cast<LPWSTR>(&text), 0, nullptr);
+    std::wstring words = length && text ? std::wstring(text, length) : std::wstring();
+    if (text) LocalFree(text);
+    while (!words.empty() && (words.back() == L'\n' || words.back() == L'\r' || words.back() == L'.')) words.pop_back();
+    return "Windows error " + std::to_string(code) + (words.empty() ? "" : ": " + Utf8FromWide(words));
+}
+
+std::string PathProblem(const std::string& path) {
+    const DWORD attributes = GetFileAttributesW(WideFromUtf8(path).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return WindowsErrorText(GetLastError());
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) return "a folder, not a file";
+    return "cannot be opened";
+}

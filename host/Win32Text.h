@@ -1,5 +1,6 @@
 // Text conversions of the bundled host: UTF-8 in its files and on its
-// command line, UTF-16 for the windows, code page 932 for the plug-in.
+// command line, UTF-16 for the windows, code page 932 for the plug-in; and
+// the words its messages use for paths and Windows errors.
 #pragma once
 
 #include <string>
@@ -10,3 +11,6 @@ std::string CodePage932FromUtf8(const std::string& text); // what the plug-in is
 int HostNameFromUtf8(const std::string& text, std::string* name);  // the same; 0 when a character has no form in 932
 std::string Utf8FromCodePage932(const std::string& text); // what the plug-in gave
 int AnsiFromWide(const std::wstring& text, std::string* ansi);  // the ANSI code page, for paths; 0 when a character has no form there
+std::string TypedPath(const std::string& path);        // the form the user typed, when the wrapper passed it; else path
+std::string WindowsErrorText(unsigned long code);      // "no such file", "not a Windows DLL", ...; the system's text else
+std::string PathProblem(const std::string& path);      // why a file can't be opened: "no such file", "a folder", ...
