@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <set>
 
-#include "host/Win32HostRunner.h"
 #include "host/Win32Screenshot.h"
 #include "host/Win32Text.h"
 #include "host/Win32Watchdog.h"
@@ -25,9 +24,6 @@ const int kBoxTextId = 0xFFFF;
 const DWORD kRefusalWaitMs = 300;
 const DWORD kCloseWaitMs = 5000;
 const DWORD kPollMs = 5;
-// A picture is taken once two in a row, this far apart, are the same.
-const DWORD kCaptureGapMs = 30;
-const int kCaptureAttempts = 40;
 
 // The running automation. Written by StartAutomation; the log by the
 // watching thread until StopAutomation has joined it.
@@ -247,46 +243,51 @@ bool Apply(HWND dialog, const std::string& action, DialogRecord* record) {
     return true;
 }
 
-// True when neither the dialog nor any of its controls waits to be painted.
-bool Painted(HWND dialog) {
-    if (GetUpdateRect(dialog, nullptr, FALSE)) return false;
-    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-        if (IsWindowVisible(child) && GetUpdateRect(child, nullptr, FALSE)) return false;
+// A picture asked of the dialog's own thread. Written by CaptureDialog
+// before it sends the request; `written` by CaptureHook on that thread.
+struct CaptureRequest {
+    HWND dialog = nullptr;  // the window to picture
+    std::string path;       // where the PNG goes
+    int written = 0;        // 1 once the picture is written
+};
+
+CaptureRequest gCapture;
+
+// Marks the WM_NULL that asks the dialog's thread for its picture.
+const WPARAM kCaptureTag = 0x56534350;
+
+// On the dialog's thread, between two of its messages: everything left to
+// paint is painted there and then, the dialog and each control, and the
+// picture taken before any other message can touch a pixel.
+LRESULT CALLBACK CaptureHook(int code, WPARAM wParam, LPARAM lParam) {
+    const CWPSTRUCT* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && sent->message == WM_NULL && sent->wParam == kCaptureTag && sent->hwnd == gCapture.dialog) {
+        RedrawWindow(gCapture.dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        gCapture.written = CaptureWindowPng(gCapture.dialog, gCapture.path);
     }
-    return true;
+    return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
-// Pictures the dialog once it has painted completely: its controls paint
-// after the dialog and again when the display exposes it, so the picture
-// is taken when nothing waits to be painted, the dialog's thread has caught
-// up (a message sent to it returns only between two of its messages), and
-// two pictures in a row are the same.
-bool CaptureWhenPainted(HWND dialog, const std::string& path) {
-    RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    std::string previous;
-    for (int attempt = 0; attempt < kCaptureAttempts && IsOpen(dialog); ++attempt) {
-        DWORD_PTR ignored = 0;
-        SendMessageTimeoutW(dialog, WM_NULL, 0, 0, SMTO_BLOCK, 1000, &ignored);
-        if (!Painted(dialog)) {
-            Sleep(kCaptureGapMs);
-            continue;
-        }
-        if (!CaptureWindowPng(dialog, path)) return false;
-        std::string picture;
-        if (!ReadWholeFile(path, &picture)) return false;
-        if (picture == previous) return true;
-        previous.swap(picture);
-        Sleep(kCaptureGapMs);
-    }
-    gAutomation.log.warnings.push_back("the dialog's picture never held still: --screenshot shows the last one taken");
-    return !previous.empty();
+// Pictures the dialog once it has painted completely. Taken from this
+// thread, the picture could catch the dialog's thread halfway through a
+// control (the display's expose events repaint them after the dialog
+// shows), so the dialog's own thread takes it.
+bool CaptureDialog(HWND dialog, const std::string& path) {
+    gCapture.dialog = dialog;
+    gCapture.path = path;
+    gCapture.written = 0;
+    HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, CaptureHook, nullptr, gAutomation.uiThread);
+    if (!hook) return false;
+    SendMessageW(dialog, WM_NULL, kCaptureTag, 0);
+    UnhookWindowsHookEx(hook);
+    return gCapture.written != 0;
 }
 
 void RunDialog(HWND dialog) {
     DialogRecord& record = gAutomation.log.dialog;
     RecordDialog(dialog, &record);
     NoteProgress();
-    if (!gAutomation.script.screenshotPath.empty() && !CaptureWhenPainted(dialog, gAutomation.script.screenshotPath)) {
+    if (!gAutomation.script.screenshotPath.empty() && !CaptureDialog(dialog, gAutomation.script.screenshotPath)) {
         gAutomation.log.errors.push_back("no screenshot written to " + TypedPath(gAutomation.script.screenshotPath));
     }
     for (const std::string& action : gAutomation.script.dialogActions) {
