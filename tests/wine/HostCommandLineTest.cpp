@@ -1,12 +1,16 @@
 // The bundled host's command line, run as a program: its refusals, --list,
-// and a run whose JSON goes to a file.
+// a run whose JSON goes to a file, and the outcomes of runs that crash or
+// never end.
 #include <gtest/gtest.h>
+
+#include <direct.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "host/Win32Text.h"
+#include "host/Win32Watchdog.h"
 #include "tests/DialogControls.h"
 #include "tests/wine/WineHost.h"
 
@@ -30,6 +34,8 @@ ProgramRun RunHostProgram(const std::string& arguments, const std::string& folde
     run.console = ReadWineFile(console);
     return run;
 }
+
+std::string FirstLine(const std::string& text) { return text.substr(0, text.find_first_of("\r\n")); }
 
 void WriteFile(const std::string& path, const std::string& text) {
     FILE* file = _wfopen(WideFromUtf8(path).c_str(), L"wb");
@@ -70,11 +76,19 @@ TEST_F(HostCommandLine, RefusesBadRunsWithOneLineOnStandardError) {
         {"--edition en --scene " + cube + " --menu simple --host-version 3100", "refuses host version 0x3100"},
         {"--edition ja --scene " + cube + " --menu simple --host-version 248F", "refuses host version 0x248F"},
         {"--edition en --scene " + cube + " --menu simple --host-version x", "--host-version is a hexadecimal"},
-        {"--edition en --scene " + folder + "\\missing.json --menu simple", "cannot read the scene"},
+        {"--edition en --scene " + cube + " --menu simple --host-version 100000000", "32 bits at most, not 100000000"},
+        {"--edition en --scene " + cube + " --menu simple --host-version -1", "32 bits at most, not -1"},
+        {"--edition en --scene " + cube + " --menu simple --timeout soon", "--timeout is a number of seconds"},
+        {"--edition en --scene " + cube + " --menu simple --timeout 100000", "--timeout is a number of seconds"},
+        {"--edition en --scene " + folder + "\\missing.json --menu simple", "missing.json: no such file"},
+        {"--edition en --scene " + folder + "\\none\\missing.json --menu simple", "missing.json: no such folder"},
+        {"--edition en --scene " + folder + " --menu simple", ": a folder, not a file"},
         {"--edition en --scene " + malformed + " --menu simple", "objects[0].depth"},
         // A name without a form in code page 932 would come back changed.
         {"--edition en --scene " + unspellable + " --menu simple", "objects[0].name"},
-        {"--plugin " + folder + "\\none.dll --scene " + cube + " --menu simple", "cannot load the plug-in"},
+        {"--plugin " + folder + "\\none.dll --scene " + cube + " --menu simple", "none.dll: no such file"},
+        {"--plugin " + cube + " --scene " + cube + " --menu simple", "cube.json: not a Windows DLL"},
+        {"--plugin " + folder + " --scene " + cube + " --menu simple", ": a folder, not a DLL"},
         {"--edition en --scene " + cube + " --menu simple --out", "--out needs a value"},
         // The plug-in opens files by ANSI path: a folder without an ANSI form is refused.
         {"--edition en --scene " + cube + " --menu dialog --settings-dir " + folder + "\\한", "outside the ANSI code page"},
@@ -86,6 +100,115 @@ TEST_F(HostCommandLine, RefusesBadRunsWithOneLineOnStandardError) {
         EXPECT_NE(run.console.find(c.message), std::string::npos) << c.arguments << ": names the fault: " << run.console;
         EXPECT_EQ(run.console.find('\n'), run.console.size() - 1) << c.arguments << ": one line: " << run.console;
     }
+}
+
+TEST_F(HostCommandLine, StatusesOfRunsThatEndEarly) {
+    struct Case {
+        std::string arguments;
+        int status;
+        const char* message;  // part of the one line
+    };
+    // The output of a timed-out run goes to a file, the console keeps the one line.
+    const std::string faulty = "--plugin " + WindowsPathFromUnix(VOSSIMER_FAULTY_PLUGIN) + " --scene " + cube +
+                               " --out " + folder + "\\run.json";
+    const Case cases[] = {
+        {"--help", 0, "usage: vossimer-host"},
+        {"--edition en --scene " + cube + " --menu simple --help", 0, "usage: vossimer-host"},
+        {"", 2, "usage: vossimer-host"},
+        {"--edition en --scene " + cube + " --menu simple --bogus", 2, "unknown option"},
+        {"--plugin " + folder + "\\none.dll --scene " + cube + " --menu simple", 3, "no such file"},
+        {"--edition en --scene " + cube + " --menu simple --out " + folder + "\\none\\out.json", 4, "no such folder"},
+        {faulty + " --menu 0", kExitCrashed, "crashed in the command: access violation writing 0x00000000 at "},
+        {faulty + " --menu 1", kExitCrashed, "crashed in the command: stack overflow at "},
+        {faulty + " --menu 2 --timeout 2", kExitTimedOut, "no progress for 2 s in the command; no window open"},
+        {faulty + " --menu 3 --timeout 2", kExitTimedOut,
+         "no progress for 2 s in the command; waiting on a window of class Static \"Stuck window\""},
+    };
+    for (const Case& c : cases) {
+        const ProgramRun run = RunHostProgram(c.arguments, folder);
+        EXPECT_EQ(run.exitCode, c.status) << c.arguments << ": " << run.console;
+        EXPECT_NE(run.console.find(c.message), std::string::npos) << c.arguments << ": names the outcome: " << run.console;
+        EXPECT_EQ(run.console.find('\n'), run.console.size() - 1) << c.arguments << ": one line: " << run.console;
+        if (c.status == kExitCrashed) {
+            EXPECT_NE(run.console.find("in FaultyPlugin.dll"), std::string::npos) << c.arguments << ": names the module";
+        }
+    }
+}
+
+TEST_F(HostCommandLine, TimedOutRunWritesItsOutputSoFar) {
+    const std::string out = folder + "\\run.json";
+    const ProgramRun run = RunHostProgram("--plugin " + WindowsPathFromUnix(VOSSIMER_FAULTY_PLUGIN) + " --scene " +
+                                              cube + " --menu 2 --timeout 1 --out " + out,
+                                          folder);
+    ASSERT_EQ(run.exitCode, kExitTimedOut) << run.console;
+    const nlohmann::json record = nlohmann::json::parse(ReadWineFile(out), nullptr, false);
+    ASSERT_TRUE(record.is_object()) << "the output so far is JSON: " << ReadWineFile(out);
+    ASSERT_EQ(record["errors"].size(), 1u) << record["errors"].dump();
+    EXPECT_EQ(record["errors"][0], "no progress for 1 s in the command; no window open") << "as on the console";
+    EXPECT_EQ(record["scene"]["objects"][0]["name"], "Cube") << "the document as it stands";
+}
+
+TEST_F(HostCommandLine, MessagesNameThePathsAsTyped) {
+    // The wrapper passes each converted path with the form typed for it.
+    const std::string pairs = folder + "\x1F" + "work/my scenes" + "\x1E";
+    ASSERT_EQ(_wputenv_s(L"VOSSIMER_TYPED_PATHS", WideFromUtf8(pairs).c_str()), 0) << "set for the program";
+    const ProgramRun missing = RunHostProgram("--edition en --scene " + folder + "\\sub\\gone.json --menu simple", folder);
+    const ProgramRun plugin = RunHostProgram("--plugin " + folder + " --scene " + cube + " --menu simple", folder);
+    _wputenv_s(L"VOSSIMER_TYPED_PATHS", L"");
+    EXPECT_EQ(FirstLine(missing.console), "vossimer-host: cannot read the scene work/my scenes/sub/gone.json: no such folder")
+        << "a file inside a typed folder keeps the typed form";
+    EXPECT_EQ(FirstLine(plugin.console), "vossimer-host: cannot load the plug-in work/my scenes: a folder, not a DLL")
+        << "the typed folder itself";
+}
+
+TEST_F(HostCommandLine, InteractiveRunOnTheWrappersOwnDisplayIsRefused) {
+    ASSERT_EQ(_wputenv_s(L"VOSSIMER_OWN_DISPLAY", L"1"), 0) << "as the wrapper sets it for its virtual display";
+    const ProgramRun run = RunHostProgram("--edition en --scene " + cube + " --menu dialog --interactive", folder);
+    _wputenv_s(L"VOSSIMER_OWN_DISPLAY", L"");
+    EXPECT_EQ(run.exitCode, 2) << run.console;
+    EXPECT_EQ(FirstLine(run.console), "vossimer-host: --interactive needs a display: DISPLAY is not set") << "refused at once";
+}
+
+TEST_F(HostCommandLine, DeepHierarchyRunsToItsEnd) {
+    // 10 000 levels, each a step up its parent's Y axis, the deepest one
+    // current with a selected face.
+    const int levels = 10000;
+    std::string scene = "{\"current\": " + std::to_string(levels - 1) + ", \"objects\": [";
+    for (int i = 0; i < levels; ++i) {
+        scene += std::string(i ? "," : "") + "{\"depth\": " + std::to_string(i) + ", \"translation\": [0, 1, 0]";
+        if (i == levels - 1) {
+            scene += ", \"vertices\": [[0,0,0],[1,0,0],[0,1,0]], \"faces\": [[0,1,2]], \"select\": {\"faces\": [0]}";
+        }
+        scene += "}";
+    }
+    scene += "]}";
+    const std::string path = folder + "\\deep.json";
+    WriteFile(path, scene);
+    const std::string out = folder + "\\run.json";
+    const ProgramRun run =
+        RunHostProgram("--edition en --scene " + path + " --menu simple --no-vertex-log --out " + out, folder);
+    ASSERT_EQ(run.exitCode, 0) << run.console;
+    const nlohmann::json record = nlohmann::json::parse(ReadWineFile(out), nullptr, false);
+    ASSERT_TRUE(record.is_object()) << "the record is JSON";
+    EXPECT_EQ(record["result"], 1) << "aimed along the face's normal";
+    EXPECT_TRUE(record["errors"].empty()) << record["errors"].dump();
+    EXPECT_EQ(record["scene"]["objects"][levels - 1]["global"][13], levels) << "the deepest origin, 10 000 steps up";
+}
+
+TEST_F(HostCommandLine, SettingsFolderWithoutObjectFolderIsWarnedOf) {
+    const std::string bare = folder + "\\bare";
+    ASSERT_EQ(_wmkdir(WideFromUtf8(bare).c_str()), 0) << "a folder without Object";
+    const std::string out = folder + "\\run.json";
+    const ProgramRun run =
+        RunHostProgram("--edition en --scene " + cube + " --menu dialog --settings-dir " + bare + " --out " + out, folder);
+    _wrmdir(WideFromUtf8(bare).c_str());
+    ASSERT_EQ(run.exitCode, 0) << run.console;
+    const nlohmann::json record = nlohmann::json::parse(ReadWineFile(out), nullptr, false);
+    ASSERT_TRUE(record.is_object()) << "the record is JSON";
+    EXPECT_EQ(record["result"], 0) << "the settings file can't be opened: the command stops";
+    ASSERT_EQ(record["warnings"].size(), 1u) << record["warnings"].dump();
+    EXPECT_NE(record["warnings"][0].get<std::string>().find("has no Object folder"), std::string::npos)
+        << record["warnings"][0];
 }
 
 TEST_F(HostCommandLine, ListsThePluginsAnswersAsUnicode) {
