@@ -161,3 +161,67 @@ TEST(HostAutomation, ScreenshotShowsTheDialogAsItOpened) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every fallback the automation takes and every script step it can't carry
+// out is a warning of the run's output; a run that needs none has none.
+TEST(HostAutomation, FallbacksAndIgnoredStepsAreWarnedOf) {
+    struct Case {
+        const char* what;
+        const char* scene;
+        int menu;
+        std::vector<std::string> answers;
+        std::vector<std::string> actions;
+        bool screenshot;
+        std::vector<std::string> warnings;  // a part of each warning, in order; empty: none
+    };
+    const Case cases[] = {
+        {"a fully scripted run", "cube.json", kCenterEntry, {"yes", "ok"}, {}, false, {}},
+        {"a plain Dialog run", "cube.json", kDialogEntry, {}, {}, false, {}},
+        {"the question with the script run out", "cube.json", kCenterEntry, {}, {}, false,
+         {"box 1 (\"Move local center.\n object too?\") answered cancel: no --answer was left for it"}},
+        {"answers beyond the boxes", "cube.json", kSimpleEntry, {"ok", "yes", "no"}, {}, false,
+         {"2 --answer left over, no box was left for them: yes, no"}},
+        {"select beyond the list", "dialog-another.json", kDialogEntry, {},
+         {Click(IDC_RADIO_ANOTHER_LOCAL), "select:7", "cancel"}, false,
+         {"select:7 is beyond the list of 3 objects: the choice is cleared"}},
+        {"select on the disabled list", "cube.json", kDialogEntry, {}, {"select:0", "cancel"}, false,
+         {"select:0 ignored: the object list is disabled"}},
+        {"click on a disabled radio button", "dialog-mirror.json", kDialogEntry, {},
+         {Click(IDC_RADIO_CENTER_OF_GRAVITY), "cancel"}, false, {"click:1002 ignored: the control is disabled"}},
+        {"actions after the dialog ended", "cube.json", kDialogEntry, {}, {"esc", "ok", "cancel"}, false,
+         {"the dialog ended before 2 --dialog actions, not applied: ok, cancel"}},
+        {"actions for a command without dialog", "cube.json", kSimpleEntry, {"ok"}, {"ok"}, false,
+         {"no dialog opened for 1 --dialog actions, not applied: ok"}},
+        {"no action ends the dialog", "dialog-mirror.json", kDialogEntry, {}, {Click(IDC_CHECK_MIRROR_Z)}, false,
+         {"no --dialog action ended the dialog: pressed ok"}},
+        {"OK refused at the end", "dialog-mirror.json", kDialogEntry, {}, {Click(IDC_CHECK_MIRROR_X)}, false,
+         {"no --dialog action ended the dialog and ok was refused: pressed cancel"}},
+        {"a picture of a run without dialog", "cube.json", kSimpleEntry, {"ok"}, {}, true,
+         {"no dialog opened: --screenshot ", " was not written"}},
+    };
+    std::string folder;
+    ASSERT_EQ(MakeSettingsFolder(&folder), 1) << "a temporary folder for pictures";
+    for (const Case& c : cases) {
+        WineScript script;
+        script.answers = c.answers;
+        script.dialogActions = c.actions;
+        if (c.screenshot) script.screenshotPath = folder + "\\none.png";
+        const WineRun run = RunWineMenu("en", Example(c.scene), c.menu, script);
+        const nlohmann::json& warnings = run.output["warnings"];
+        EXPECT_TRUE(run.output["errors"].empty()) << c.what << ": " << run.output["errors"].dump();
+        if (c.warnings.empty()) {
+            EXPECT_TRUE(warnings.empty()) << c.what << ": no fallback, no warning: " << warnings.dump();
+            continue;
+        }
+        ASSERT_EQ(warnings.size(), 1u) << c.what << ": one warning: " << warnings.dump();
+        for (const std::string& part : c.warnings) {
+            EXPECT_NE(warnings[0].get<std::string>().find(part), std::string::npos)
+                << c.what << ": says \"" << part << "\": " << warnings[0];
+        }
+    }
+    RemoveSettingsFolder(folder);
+}
+
+}  // namespace
