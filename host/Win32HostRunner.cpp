@@ -149,7 +149,11 @@ RunRecord RunMenu(const PluginModule& plugin, const MenuRun& run) {
     ResetPluginImportLog();
     RunRecord record;
     const bool watched = !run.interactive && StartAutomation(run.script);
-    if (!run.interactive && !watched) record.hostErrors.push_back("the automation thread did not start");
+    if (!run.interactive && !watched) {
+        // Nobody would answer the plug-in's windows: the run would wait forever.
+        record.hostErrors.push_back("the automation thread did not start: the menu entry was not run");
+        return record;
+    }
     record.result = plugin.modifyObject(run.menuIndex, reinterpret_cast<DocumentHandle>(HostDocumentHandle()));
     AutomationLog seen;
     if (watched) seen = StopAutomation();
