@@ -76,11 +76,10 @@ struct Frame {
 enum class IntegerText { Integer, Fraction, TooLarge };
 
 IntegerText ReadInteger(const char* text, size_t length, long long* out) {
-    if (std::memchr(text, '.', length) || std::memchr(text, 'e', length) || std::memchr(text, 'E', length)) {
-        return IntegerText::Fraction;
-    }
     const std::from_chars_result read = std::from_chars(text, text + length, *out);
-    return read.ec == std::errc() ? IntegerText::Integer : IntegerText::TooLarge;
+    if (read.ec != std::errc()) return IntegerText::TooLarge;
+    // The digits stopped at a point or an exponent.
+    return read.ptr == text + length ? IntegerText::Integer : IntegerText::Fraction;
 }
 
 // Whether a JSON number's text is below 1 in magnitude (zero included):
@@ -141,7 +140,7 @@ struct PendingSelection {
 
 class SceneHandler : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, SceneHandler> {
 public:
-    SceneHandler(const std::string& text, const rapidjson::StringStream& stream, NameToHost toHost,
+    SceneHandler(const std::string& text, rapidjson::InsituStringStream& stream, NameToHost toHost,
                  HostDocument* document, std::vector<std::string>* warnings)
         : text(text), stream(stream), toHost(toHost), document(document), warnings(warnings) {
         stack.reserve(16);
@@ -521,7 +520,7 @@ private:
     }
 
     const std::string& text;                  // the scene text, for line and column
-    const rapidjson::StringStream& stream;    // the reader's position in it
+    rapidjson::InsituStringStream& stream;  // the reader's position in its copy
     NameToHost toHost;                        // the name conversion
     HostDocument* document;                   // filled as the text is read
     std::vector<std::string>* warnings;       // what the reader says of odd parts
@@ -566,12 +565,15 @@ int ReadScene(const std::string& text, NameToHost toHost, HostDocument* document
               std::vector<std::string>* warnings, std::string* error) {
     HostDocument read;
     std::vector<std::string> said;
-    rapidjson::StringStream stream(text.c_str());
+    // Read in place in a copy: the numbers are handed over where they stand,
+    // not copied out one by one, and the text stays as given for the messages.
+    std::vector<char> copy(text.c_str(), text.c_str() + text.size() + 1);
+    rapidjson::InsituStringStream stream(copy.data());
     SceneHandler handler(text, stream, toHost, &read, &said);
     rapidjson::Reader reader;
     const rapidjson::ParseResult parsed =
-        reader.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag |
-                     rapidjson::kParseValidateEncodingFlag>(stream, handler);
+        reader.Parse<rapidjson::kParseInsituFlag | rapidjson::kParseIterativeFlag |
+                     rapidjson::kParseNumbersAsStringsFlag | rapidjson::kParseValidateEncodingFlag>(stream, handler);
     if (!parsed) {
         *error = handler.Error().empty() ? SyntaxError(text, parsed.Code(), parsed.Offset()) : handler.Error();
         return 0;
