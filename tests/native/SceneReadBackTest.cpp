@@ -18,7 +18,7 @@
 #include "host/SceneJson.h"
 #include "plugin/Exports.h"
 #include "plugin/PlatformUi.h"
-#include "resources/ResourceIds.h"
+#include "tests/DialogControls.h"
 #include "tests/native/NativeHost.h"
 #include "tests/native/ScriptedOptionsDialog.h"
 
@@ -94,7 +94,7 @@ void ScriptRun(Draw& draw) {
     std::vector<std::string> actions;
     for (int i = draw.Int(0, 4); i > 0; --i) {
         actions.push_back(draw.Int(0, 3) == 0 ? "select:" + std::to_string(draw.Int(0, 3))
-                                              : "click:" + std::to_string(kIds[draw.Int(0, 5)]));
+                                              : Click(kIds[draw.Int(0, 5)]));
     }
     actions.push_back(draw.Int(0, 5) == 0 ? "cancel" : "ok");
     ScriptDialogActions(actions);
