@@ -230,8 +230,8 @@ std::string Dump(const nlohmann::ordered_json& value) {
     return value.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }
 
-// The dumped output with "timings" as its last field, printed as Dump would
-// print it: the timed text, large for a large scene, is made only once.
+// The run's output with "timings" as its last field, in the same layout:
+// the timed text, large for a large scene, is made only once.
 std::string WithTimings(std::string text, const StageTimings& timings) {
     char fields[256];
     std::snprintf(fields, sizeof fields,
@@ -266,7 +266,7 @@ void ReportTimeout(const std::string& error) {
         record.boxes.push_back(box);
     }
     record.hostErrors.push_back(error);
-    WriteOutput(gRunState.out, Dump(RunJson(record, gHostSession, Utf8FromCodePage932)));
+    WriteOutput(gRunState.out, RunText(record, gHostSession, Utf8FromCodePage932));
 }
 
 }  // namespace
@@ -289,6 +289,7 @@ int wmain(int argc, wchar_t** argv) {
     }
 
     StageTimings timings;
+    std::vector<std::string> loadWarnings;  // how odd parts of the scene were read, for the run's warnings
     if (!args.list) {
         WatchStage("loading the scene");
         const long long loadStart = CounterNow();
@@ -296,7 +297,7 @@ int wmain(int argc, wchar_t** argv) {
         if (!ReadWholeFile(args.scene, &text)) {
             return Fail("cannot read the scene " + TypedPath(args.scene) + ": " + PathProblem(args.scene), 2);
         }
-        if (!ReadScene(text, HostNameFromUtf8, &gHostSession.document, &error)) {
+        if (!ReadScene(text, HostNameFromUtf8, &gHostSession.document, &loadWarnings, &error)) {
             return Fail("malformed scene " + TypedPath(args.scene) + ": " + error, 2);
         }
         timings.loadScene = MillisecondsSince(loadStart);
@@ -323,7 +324,7 @@ int wmain(int argc, wchar_t** argv) {
         return Fail("the settings folder " + TypedPath(args.settingsDir) + " has characters outside the ANSI code page",
                     2);
     }
-    std::vector<std::string> warnings;
+    std::vector<std::string> warnings = loadWarnings;
     if (!ownFolder && !FolderExists(args.settingsDir + "\\Object")) {
         warnings.push_back("the settings folder " + TypedPath(args.settingsDir) +
                            " has no Object folder: the Dialog command stops without a word when it can't open "
@@ -339,9 +340,9 @@ int wmain(int argc, wchar_t** argv) {
     if (ownFolder) RemoveSettingsFolder(args.settingsDir);
     WatchStage("writing the output");
     const long long writeStart = CounterNow();
-    const std::string text = Dump(RunJson(record, gHostSession, Utf8FromCodePage932));
+    std::string text = RunText(record, gHostSession, Utf8FromCodePage932);
     timings.writeScene = MillisecondsSince(writeStart);
-    if (!WriteOutput(args.out, WithTimings(text, timings))) {
+    if (!WriteOutput(args.out, WithTimings(std::move(text), timings))) {
         return Fail("cannot write " + TypedPath(args.out) + ": " + PathProblem(args.out), 4);
     }
     return 0;
