@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "host/HostDocument.h"
+#include "host/RenderScene.h"
 #include "host/SceneJson.h"
 #include "host/Win32HostRunner.h"
+#include "host/Win32Render.h"
 #include "host/Win32Text.h"
 
 namespace {
@@ -19,7 +21,8 @@ namespace {
 const char kUsage[] =
     "usage: vossimer-host (--edition en|ja | --plugin PATH) [--list] --scene FILE.json --menu dialog|simple|center|N "
     "[--answer ok|yes|no|cancel|esc]... [--dialog ACTION]... [--settings-dir DIR] [--host-version HEX] [--out FILE.json] "
-    "[--interactive] [--screenshot FILE.png] [--no-vertex-log]";
+    "[--interactive] [--screenshot FILE.png] [--no-vertex-log] [--render FILE.png] [--view iso|front|top|right] "
+    "[--render-size WxH]";
 
 // The command line, parsed. Written by ParseArguments.
 struct Arguments {
@@ -32,6 +35,10 @@ struct Arguments {
     unsigned int hostVersion = kDefaultHostVersion;  // passed to MQCheckVersion
     std::string out;           // UTF-8; empty: standard output
     bool vertexLog = true;     // false: vertex, face-point and selection calls are left out of "calls" (large scenes)
+    std::string render;        // UTF-8; empty: no before-and-after picture
+    RenderViewKind view = kViewIso;  // the picture's view
+    int renderWidth = kRenderDefaultWidth;    // the picture's size in pixels
+    int renderHeight = kRenderDefaultHeight;
 };
 
 // Milliseconds spent in each stage of one run, from QueryPerformanceCounter.
@@ -70,7 +77,7 @@ int ParseHex(const std::string& text, unsigned int* value) {
 
 bool TakesValue(const std::string& option) {
     for (const char* known : {"--edition", "--plugin", "--scene", "--menu", "--answer", "--dialog", "--settings-dir",
-                              "--host-version", "--out", "--screenshot"}) {
+                              "--host-version", "--out", "--screenshot", "--render", "--view", "--render-size"}) {
         if (option == known) return true;
     }
     return false;
@@ -138,6 +145,18 @@ int ParseArguments(const std::vector<std::string>& words, Arguments* args, std::
             }
         } else if (option == "--out") {
             args->out = value;
+        } else if (option == "--render") {
+            args->render = value;
+        } else if (option == "--view") {
+            if (!ParseRenderView(value, &args->view)) {
+                *error = "--view is iso, front, top or right, not " + value;
+                return 0;
+            }
+        } else if (option == "--render-size") {
+            if (!ParseRenderSize(value, &args->renderWidth, &args->renderHeight)) {
+                *error = "--render-size is WIDTHxHEIGHT, each 16 to 8192, not " + value;
+                return 0;
+            }
         } else {
             args->run.script.screenshotPath = value;
         }
@@ -250,10 +269,16 @@ int wmain(int argc, wchar_t** argv) {
         return Fail("the settings folder " + args.settingsDir + " has characters outside the ANSI code page", 2);
     }
     gHostSession.logVertexCalls = args.vertexLog;
+    const HostDocument before = args.render.empty() ? HostDocument() : CopyDocument(gHostSession.document);
     const long long commandStart = CounterNow();
     const RunRecord record = RunMenu(plugin, args.run);
     timings.command = MillisecondsSince(commandStart);
     if (ownFolder) RemoveSettingsFolder(args.settingsDir);
+    if (!args.render.empty()) {
+        const RenderPicture picture = BeforeAfterPicture(before, gHostSession.document, record, ViewCamera(args.view),
+                                                         args.renderWidth, args.renderHeight, Utf8FromCodePage932);
+        if (!WriteRenderPng(picture, args.render)) return Fail("cannot write " + args.render, 4);
+    }
     const long long writeStart = CounterNow();
     const std::string text = Dump(RunJson(record, gHostSession, Utf8FromCodePage932));
     timings.writeScene = MillisecondsSince(writeStart);
