@@ -18,6 +18,7 @@
 #include "geometry/Vector.h"
 #include "host/HostDocument.h"
 #include "plugin/PlatformUi.h"
+#include "tests/DialogControls.h"
 #include "tests/native/NativeHost.h"
 #include "tests/native/DialogCommandFixture.h"
 #include "tests/native/ScriptedOptionsDialog.h"
@@ -121,7 +122,7 @@ TEST_F(DialogCommand, RefusalsLeaveTheDocumentBitIdentical) {
              AddSquare("Third");
              MakeCurrent(0);
          },
-         {"click:1001", "select:1", "ok"}, "", true},
+         {Click(IDC_RADIO_ANOTHER_LOCAL), "select:1", "ok"}, "", true},
         {"dialog cancelled", [] { AddSquare(); }, {"cancel"}, "", true},
         {"settings file that can't be opened",
          [] {
@@ -154,9 +155,9 @@ TEST_F(DialogCommand, RefusalsLeaveTheDocumentBitIdentical) {
 TEST_F(DialogCommand, SettingsAreRewrittenOnlyAfterOk) {
     AddMesh("Point", {{0, 0, 0}, {3, 0, 0}})->selectedVertices = {0};
     MakeCurrent(0);
-    EXPECT_EQ(Run({"click:1010", "cancel"}), 0) << "cancel returns 0";
+    EXPECT_EQ(Run({Click(IDC_CHECK_TRANSFORM), "cancel"}), 0) << "cancel returns 0";
     EXPECT_EQ(Settings(), "") << "cancel leaves the file empty as the first load created it";
-    EXPECT_EQ(Run({"click:1010", "ok"}), 0) << "a run refused by its centre of gravity returns 0";
+    EXPECT_EQ(Run({Click(IDC_CHECK_TRANSFORM), "ok"}), 0) << "a run refused by its centre of gravity returns 0";
     EXPECT_EQ(LastBoxText(), "Crossover between gravity and local center") << "the mode step's refusal";
     EXPECT_EQ(Settings(), "0\n0\n1\n0\n0\n1\n0\n") << "the confirmed check boxes were saved before the refusal";
 }
@@ -278,7 +279,7 @@ TEST_F(DialogCommand, CapturesTheFrameWithOneMatrixAndThreeReadsThenWritesTheTop
     HostObject* o = AddSquare();
     o->scaling = Point3{1, 2, 3};
     MakeCurrent(0);
-    ASSERT_EQ(Run({"click:1010", "ok"}), 1) << "a Mirror run with nothing selected";
+    ASSERT_EQ(Run({Click(IDC_CHECK_TRANSFORM), "ok"}), 1) << "a Mirror run with nothing selected";
     size_t first = 0;
     for (size_t i = 0; i < gHostSession.calls.size(); ++i) {
         if (gHostSession.calls[i].function == "MQ_GetSystemPath") first = i + 1;
@@ -305,7 +306,7 @@ TEST_F(DialogCommand, MoveUnderARotatedAndScaledParentPutsTheOriginOnTheCentroid
     parent->translation = Point3{1, 2, 3};
     AddLine({4, 1, 2}, {0, -1, 1}, 1);
     MakeCurrent(1);
-    ASSERT_EQ(Run({"click:1014", "ok"}), 1) << "a Line run with Move and Transform";
+    ASSERT_EQ(Run({Click(IDC_CHECK_MOVE), "ok"}), 1) << "a Line run with Move and Transform";
     ExpectNear(GlobalOrigin(1), Point3{2, 0, 1.5f}, 1e-4f, "the origin sits on the centroid in global terms");
 }
 
@@ -366,9 +367,9 @@ TEST_F(DialogCommand, MirrorsTheTopLevelFrame) {
     };
     const Case cases[] = {
         {"X", {"ok"}, {-1, 2, 3}, {-30, 20, -10}, {5, 6, 7}},
-        {"X with Move", {"click:1014", "ok"}, {-1, 2, 3}, {-30, 20, -10}, {-5, 6, 7}},
-        {"X and Y", {"click:1012", "ok"}, {-1, -2, 3}, {-30, -20, 10}, {5, 6, 7}},
-        {"X, Y and Z", {"click:1012", "click:1013", "ok"}, {-1, -2, -3}, {30, 20, 10}, {5, 6, 7}},
+        {"X with Move", {Click(IDC_CHECK_MOVE), "ok"}, {-1, 2, 3}, {-30, 20, -10}, {-5, 6, 7}},
+        {"X and Y", {Click(IDC_CHECK_MIRROR_Y), "ok"}, {-1, -2, 3}, {-30, -20, 10}, {5, 6, 7}},
+        {"X, Y and Z", {Click(IDC_CHECK_MIRROR_Y), Click(IDC_CHECK_MIRROR_Z), "ok"}, {-1, -2, -3}, {30, 20, 10}, {5, 6, 7}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -396,7 +397,7 @@ TEST_F(DialogCommand, MirrorBelowAParentWritesTheGlobalSizesWithTheReflectionOnX
     };
     const Case cases[] = {
         {"X, parent scaled 2", {2, 2, 2}, {1, 1, 1}, {"ok"}, {-2, 2, 2}},
-        {"X and Y, parent scaled 2", {2, 2, 2}, {1, 1, 1}, {"click:1012", "ok"}, {2, 2, 2}},
+        {"X and Y, parent scaled 2", {2, 2, 2}, {1, 1, 1}, {Click(IDC_CHECK_MIRROR_Y), "ok"}, {2, 2, 2}},
         {"X, local scaling already reflected", {2, 2, 2}, {-1, 1, 1}, {"ok"}, {2, 2, 2}},
         {"X, parent unscaled", {1, 1, 1}, {2, 2, 2}, {"ok"}, {-2, 2, 2}},
     };
@@ -443,9 +444,9 @@ TEST_F(DialogCommand, AnotherLocalTakesOverTheChosenParts) {
         Point3 translation;
     };
     const Case cases[] = {
-        {"only Move", {"click:1001", "select:1", "click:1015", "click:1014", "ok"}, {1, 2, 3}, {30, 20, 10}, {-4, 8, 1}},
-        {"only Size", {"click:1001", "select:1", "click:1015", "click:1016", "ok"}, {2, 2, 2}, {30, 20, 10}, {5, 6, 7}},
-        {"itself with all three", {"click:1001", "select:0", "click:1014", "click:1016", "ok"}, {1, 2, 3}, {30, 20, 10}, {5, 6, 7}},
+        {"only Move", {Click(IDC_RADIO_ANOTHER_LOCAL), "select:1", Click(IDC_CHECK_ROTATE), Click(IDC_CHECK_MOVE), "ok"}, {1, 2, 3}, {30, 20, 10}, {-4, 8, 1}},
+        {"only Size", {Click(IDC_RADIO_ANOTHER_LOCAL), "select:1", Click(IDC_CHECK_ROTATE), Click(IDC_CHECK_SIZE), "ok"}, {2, 2, 2}, {30, 20, 10}, {5, 6, 7}},
+        {"itself with all three", {Click(IDC_RADIO_ANOTHER_LOCAL), "select:0", Click(IDC_CHECK_MOVE), Click(IDC_CHECK_SIZE), "ok"}, {1, 2, 3}, {30, 20, 10}, {5, 6, 7}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -476,7 +477,7 @@ TEST_F(DialogCommand, AnotherLocalBelowAParentWritesOnlyTheLocalMatrix) {
     HostObject* other = AddSquare("Other");
     other->rotation = EulerAngles{45, 0, 0};
     MakeCurrent(1);
-    ASSERT_EQ(Run({"click:1001", "select:2", "ok"}), 1) << "the run completes";
+    ASSERT_EQ(Run({Click(IDC_RADIO_ANOTHER_LOCAL), "select:2", "ok"}), 1) << "the run completes";
     EXPECT_EQ(CountCalls("MQObj_SetFloatArray"), 1) << "one frame write";
     EXPECT_EQ(CountCalls("MQObj_SetFloatArray", kLocalMatrixCode), 1) << "the local matrix, never a separate scaling";
     const HostMatrix g = HostGlobalMatrix(gHostSession.document, 1);

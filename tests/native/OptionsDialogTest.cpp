@@ -12,6 +12,7 @@
 #include "options/OptionsDialog.h"
 #include "options/OptionsDialogLogic.h"
 #include "plugin/DocumentChecks.h"
+#include "tests/DialogControls.h"
 #include "tests/native/NativeHost.h"
 #include "tests/native/ScriptedOptionsDialog.h"
 
@@ -71,19 +72,19 @@ struct OpeningCase {
 const std::vector<std::string> kLitFaceOnly = {"MYBMP06", "MYBMP01OFF", "MYBMP02", "MYBMP05", "MYBMP00"};
 
 const OpeningCase kOpeningCases[] = {
-    {"nothing selected: Mirror with its axes and Move", 0, 3, 1006, {1002, 1021, 1003, 1022, 1015, 1016},
+    {"nothing selected: Mirror with its axes and Move", 0, 3, IDC_RADIO_MIRROR, {IDC_RADIO_CENTER_OF_GRAVITY, IDC_RADIO_LINE, IDC_RADIO_FACE, IDC_COMBO_OBJECTS, IDC_CHECK_ROTATE, IDC_CHECK_SIZE},
      {"MYBMP06OFF", "MYBMP01OFF", "MYBMP02OFF", "MYBMP05", "MYBMP00"}},
-    {"one vertex: Center of Gravity, no Line, Face, Move", 1, 3, 1002,
-     {1014, 1021, 1003, 1011, 1012, 1013, 1022, 1015, 1016},
+    {"one vertex: Center of Gravity, no Line, Face, Move", 1, 3, IDC_RADIO_CENTER_OF_GRAVITY,
+     {IDC_CHECK_MOVE, IDC_RADIO_LINE, IDC_RADIO_FACE, IDC_CHECK_MIRROR_X, IDC_CHECK_MIRROR_Y, IDC_CHECK_MIRROR_Z, IDC_COMBO_OBJECTS, IDC_CHECK_ROTATE, IDC_CHECK_SIZE},
      {"MYBMP06", "MYBMP01OFF", "MYBMP02OFF", "MYBMP05", "MYBMP00"}},
-    {"a line: Line, no Face", 2, 3, 1021, {1003, 1011, 1012, 1013, 1022, 1015, 1016},
+    {"a line: Line, no Face", 2, 3, IDC_RADIO_LINE, {IDC_RADIO_FACE, IDC_CHECK_MIRROR_X, IDC_CHECK_MIRROR_Y, IDC_CHECK_MIRROR_Z, IDC_COMBO_OBJECTS, IDC_CHECK_ROTATE, IDC_CHECK_SIZE},
      {"MYBMP06", "MYBMP01", "MYBMP02OFF", "MYBMP05", "MYBMP00"}},
-    {"a triangle: Face, no Line", 3, 3, 1003, {1021, 1011, 1012, 1013, 1022, 1015, 1016}, kLitFaceOnly},
-    {"a quadrilateral: Face, no Line", 4, 3, 1003, {1021, 1011, 1012, 1013, 1022, 1015, 1016}, kLitFaceOnly},
-    {"six vertices: Center of Gravity, no Line, Face, Move", 6, 3, 1002,
-     {1014, 1021, 1003, 1011, 1012, 1013, 1022, 1015, 1016},
+    {"a triangle: Face, no Line", 3, 3, IDC_RADIO_FACE, {IDC_RADIO_LINE, IDC_CHECK_MIRROR_X, IDC_CHECK_MIRROR_Y, IDC_CHECK_MIRROR_Z, IDC_COMBO_OBJECTS, IDC_CHECK_ROTATE, IDC_CHECK_SIZE}, kLitFaceOnly},
+    {"a quadrilateral: Face, no Line", 4, 3, IDC_RADIO_FACE, {IDC_RADIO_LINE, IDC_CHECK_MIRROR_X, IDC_CHECK_MIRROR_Y, IDC_CHECK_MIRROR_Z, IDC_COMBO_OBJECTS, IDC_CHECK_ROTATE, IDC_CHECK_SIZE}, kLitFaceOnly},
+    {"six vertices: Center of Gravity, no Line, Face, Move", 6, 3, IDC_RADIO_CENTER_OF_GRAVITY,
+     {IDC_CHECK_MOVE, IDC_RADIO_LINE, IDC_RADIO_FACE, IDC_CHECK_MIRROR_X, IDC_CHECK_MIRROR_Y, IDC_CHECK_MIRROR_Z, IDC_COMBO_OBJECTS, IDC_CHECK_ROTATE, IDC_CHECK_SIZE},
      {"MYBMP06", "MYBMP01OFF", "MYBMP02OFF", "MYBMP05", "MYBMP00"}},
-    {"one object: no Another Local", 2, 1, 1021, {1001, 1003, 1011, 1012, 1013, 1022, 1015, 1016},
+    {"one object: no Another Local", 2, 1, IDC_RADIO_LINE, {IDC_RADIO_ANOTHER_LOCAL, IDC_RADIO_FACE, IDC_CHECK_MIRROR_X, IDC_CHECK_MIRROR_Y, IDC_CHECK_MIRROR_Z, IDC_COMBO_OBJECTS, IDC_CHECK_ROTATE, IDC_CHECK_SIZE},
      {"MYBMP06", "MYBMP01", "MYBMP02OFF", "MYBMP05", "MYBMP00OFF"}},
 };
 
@@ -96,7 +97,7 @@ TEST_F(OptionsDialog, OpensWithTheDirectionsTheSelectionOffers) {
         EXPECT_EQ(ShowOptionsDialog(), 0) << "cancelled";
         const DialogControls& opened = gScriptedDialog.atOpening;
         EXPECT_EQ(Disabled(opened), c.disabled) << "the controls disabled at opening";
-        EXPECT_EQ(Checked(opened), std::set<int>({1010, 1011, 1015, c.radio}))
+        EXPECT_EQ(Checked(opened), std::set<int>({IDC_CHECK_TRANSFORM, IDC_CHECK_MIRROR_X, IDC_CHECK_ROTATE, c.radio}))
             << "the default settings' boxes and the one radio";
         EXPECT_EQ(Pictures(opened), c.pictures) << "the pictures beside the five directions";
     }
@@ -107,7 +108,7 @@ TEST_F(OptionsDialog, ChecksTheBoxesFromTheSettings) {
     ScriptDialogActions({"cancel"});
     OpenOver(2, 0, 0);
     ShowOptionsDialog();
-    EXPECT_EQ(Checked(gScriptedDialog.atOpening), std::set<int>({1014, 1012, 1013, 1016, 1006}))
+    EXPECT_EQ(Checked(gScriptedDialog.atOpening), std::set<int>({IDC_CHECK_MOVE, IDC_CHECK_MIRROR_Y, IDC_CHECK_MIRROR_Z, IDC_CHECK_SIZE, IDC_RADIO_MIRROR}))
         << "non-zero fields check their boxes, zero fields clear them";
 }
 
@@ -151,7 +152,7 @@ TEST_F(OptionsDialog, KeepsALongNameWithinItsEntry) {
 }
 
 TEST_F(OptionsDialog, ListsTheFirst512ObjectsAndNeedsAChoiceWhenTheCurrentLiesBeyond) {
-    ScriptDialogActions({"click:1001", "ok", "select:3", "ok"});
+    ScriptDialogActions({Click(IDC_RADIO_ANOTHER_LOCAL), "ok", "select:3", "ok"});
     OpenOver(600, 550, 0);
     EXPECT_EQ(CountCalls("MQObj_GetName"), 512) << "names of the first 512 objects only";
     EXPECT_EQ(ShowOptionsDialog(), 1) << "OK once an object is chosen";
@@ -174,20 +175,20 @@ struct OkCase {
 };
 
 const OkCase kOkCases[] = {
-    {"Mirror without an axis is refused, then Y is enough", 0, {"click:1011", "ok", "click:1012", "ok"}, 1, "ok",
+    {"Mirror without an axis is refused, then Y is enough", 0, {Click(IDC_CHECK_MIRROR_X), "ok", Click(IDC_CHECK_MIRROR_Y), "ok"}, 1, "ok",
      Mirror, "1 0 0 1 0 1 0 0"},
     {"Another Local without Rotate, Size and Move is refused", 0,
-     {"click:1001", "click:1015", "ok", "click:1016", "ok"}, 1, "ok", AnotherLocal, "1 0 1 0 0 0 1 0"},
-    {"Another Local with only Move is accepted", 2, {"click:1001", "click:1015", "click:1014", "ok"}, 0, "ok",
+     {Click(IDC_RADIO_ANOTHER_LOCAL), Click(IDC_CHECK_ROTATE), "ok", Click(IDC_CHECK_SIZE), "ok"}, 1, "ok", AnotherLocal, "1 0 1 0 0 0 1 0"},
+    {"Another Local with only Move is accepted", 2, {Click(IDC_RADIO_ANOTHER_LOCAL), Click(IDC_CHECK_ROTATE), Click(IDC_CHECK_MOVE), "ok"}, 0, "ok",
      AnotherLocal, "1 1 1 0 0 0 0 0"},
     {"the opening choice is accepted as it is", 3, {"ok"}, 0, "ok", Face, "1 0 1 0 0 1 0 0"},
-    {"a disabled box keeps its state and is stored", 1, {"click:1011", "click:1002", "ok"}, 0, "ok",
+    {"a disabled box keeps its state and is stored", 1, {Click(IDC_CHECK_MIRROR_X), Click(IDC_RADIO_CENTER_OF_GRAVITY), "ok"}, 0, "ok",
      CenterOfGravity, "1 0 1 0 0 1 0 0"},
     {"an empty script ends with OK", 2, {}, 0, "ok", Line, "1 0 1 0 0 1 0 0"},
-    {"the last direction clicked wins", 4, {"click:1006", "click:1003", "click:1010", "ok"}, 0, "ok", Face,
+    {"the last direction clicked wins", 4, {Click(IDC_RADIO_MIRROR), Click(IDC_RADIO_FACE), Click(IDC_CHECK_TRANSFORM), "ok"}, 0, "ok", Face,
      "0 0 1 0 0 1 0 0"},
     {"no object chosen is stored as -1", 2, {"select:9", "ok"}, 0, "ok", Line, "1 0 1 0 0 1 0 0"},
-    {"an object chosen for Another Local", 2, {"click:1001", "select:2", "ok"}, 0, "ok", AnotherLocal,
+    {"an object chosen for Another Local", 2, {Click(IDC_RADIO_ANOTHER_LOCAL), "select:2", "ok"}, 0, "ok", AnotherLocal,
      "1 0 1 0 0 1 0 2"},
 };
 
@@ -214,14 +215,14 @@ TEST_F(OptionsDialog, AcceptsOnlyACompleteChoiceAtOk) {
 }
 
 TEST_F(OptionsDialog, RadioClicksSetTheEnablingOfTheDependentControls) {
-    ScriptDialogActions({"click:1001", "cancel"});
+    ScriptDialogActions({Click(IDC_RADIO_ANOTHER_LOCAL), "cancel"});
     OpenOver(3, 0, 2);
     ShowOptionsDialog();
-    EXPECT_EQ(Disabled(gScriptedDialog.atEnd), std::set<int>({1003, 1011, 1012, 1013}))
+    EXPECT_EQ(Disabled(gScriptedDialog.atEnd), std::set<int>({IDC_RADIO_FACE, IDC_CHECK_MIRROR_X, IDC_CHECK_MIRROR_Y, IDC_CHECK_MIRROR_Z}))
         << "Another Local enables the combo box, Rotate, Size and Move and disables X, Y, Z";
-    ScriptDialogActions({"click:1001", "click:1002", "cancel"});
+    ScriptDialogActions({Click(IDC_RADIO_ANOTHER_LOCAL), Click(IDC_RADIO_CENTER_OF_GRAVITY), "cancel"});
     ShowOptionsDialog();
-    EXPECT_EQ(Disabled(gScriptedDialog.atEnd), std::set<int>({1003, 1011, 1012, 1013, 1014, 1015, 1016, 1022}))
+    EXPECT_EQ(Disabled(gScriptedDialog.atEnd), std::set<int>({IDC_RADIO_FACE, IDC_CHECK_MIRROR_X, IDC_CHECK_MIRROR_Y, IDC_CHECK_MIRROR_Z, IDC_CHECK_MOVE, IDC_CHECK_ROTATE, IDC_CHECK_SIZE, IDC_COMBO_OBJECTS}))
         << "Center of Gravity afterwards disables all seven";
     EXPECT_EQ(Pictures(gScriptedDialog.atEnd), Pictures(gScriptedDialog.atOpening))
         << "the pictures don't follow the clicks";
@@ -232,11 +233,11 @@ TEST_F(OptionsDialog, RadioEnablingFollowsEachDirection) {
         int radio;
         std::set<int> disabledDependents;
     } const cases[] = {
-        {1002, {1011, 1012, 1013, 1014, 1022, 1015, 1016}},
-        {1021, {1011, 1012, 1013, 1022, 1015, 1016}},
-        {1003, {1011, 1012, 1013, 1022, 1015, 1016}},
-        {1006, {1022, 1015, 1016}},
-        {1001, {1011, 1012, 1013}},
+        {IDC_RADIO_CENTER_OF_GRAVITY, {IDC_CHECK_MIRROR_X, IDC_CHECK_MIRROR_Y, IDC_CHECK_MIRROR_Z, IDC_CHECK_MOVE, IDC_COMBO_OBJECTS, IDC_CHECK_ROTATE, IDC_CHECK_SIZE}},
+        {IDC_RADIO_LINE, {IDC_CHECK_MIRROR_X, IDC_CHECK_MIRROR_Y, IDC_CHECK_MIRROR_Z, IDC_COMBO_OBJECTS, IDC_CHECK_ROTATE, IDC_CHECK_SIZE}},
+        {IDC_RADIO_FACE, {IDC_CHECK_MIRROR_X, IDC_CHECK_MIRROR_Y, IDC_CHECK_MIRROR_Z, IDC_COMBO_OBJECTS, IDC_CHECK_ROTATE, IDC_CHECK_SIZE}},
+        {IDC_RADIO_MIRROR, {IDC_COMBO_OBJECTS, IDC_CHECK_ROTATE, IDC_CHECK_SIZE}},
+        {IDC_RADIO_ANOTHER_LOCAL, {IDC_CHECK_MIRROR_X, IDC_CHECK_MIRROR_Y, IDC_CHECK_MIRROR_Z}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.radio);
@@ -244,15 +245,15 @@ TEST_F(OptionsDialog, RadioEnablingFollowsEachDirection) {
         ASSERT_EQ(ClickDialogRadio(c.radio), 1) << "a radio button";
         EXPECT_EQ(Disabled(gDialogControls), c.disabledDependents) << "the dependents after the click";
     }
-    EXPECT_EQ(ClickDialogRadio(1010), 0) << "a check box is no radio";
-    EXPECT_EQ(ClickDialogRadio(1022), 0) << "the combo box is no radio";
+    EXPECT_EQ(ClickDialogRadio(IDC_CHECK_TRANSFORM), 0) << "a check box is no radio";
+    EXPECT_EQ(ClickDialogRadio(IDC_COMBO_OBJECTS), 0) << "the combo box is no radio";
 }
 
 TEST_F(OptionsDialog, EndsWithoutChangingTheOptionsUnlessConfirmed) {
     for (const char* end : {"cancel", "esc", "close", "click:2"}) {
         SCOPED_TRACE(end);
         gCommandOptions = CommandOptions{Face, 0, 0, 0, 0, 0, 0, 0, 7};
-        ScriptDialogActions({"click:1010", "click:1014", end});
+        ScriptDialogActions({Click(IDC_CHECK_TRANSFORM), Click(IDC_CHECK_MOVE), end});
         OpenOver(2, 1, 0);
         EXPECT_EQ(ShowOptionsDialog(), 0) << "not confirmed";
         EXPECT_EQ(gCommandOptions.direction, Face) << "direction kept";
@@ -264,7 +265,7 @@ TEST_F(OptionsDialog, EndsWithoutChangingTheOptionsUnlessConfirmed) {
 }
 
 TEST_F(OptionsDialog, EndsAScriptWhoseClosingOkIsRefusedWithCancel) {
-    ScriptDialogActions({"click:1011"});
+    ScriptDialogActions({Click(IDC_CHECK_MIRROR_X)});
     OpenOver(2, 0, 0);
     EXPECT_EQ(ShowOptionsDialog(), 0) << "not confirmed";
     EXPECT_EQ(gScriptedDialog.refusedOk, 1) << "the closing OK was refused: Mirror without an axis";
@@ -272,7 +273,7 @@ TEST_F(OptionsDialog, EndsAScriptWhoseClosingOkIsRefusedWithCancel) {
 }
 
 TEST_F(OptionsDialog, IgnoresClicksOnDisabledControls) {
-    ScriptDialogActions({"click:1021", "click:1011", "select:1", "ok"});
+    ScriptDialogActions({Click(IDC_RADIO_LINE), Click(IDC_CHECK_MIRROR_X), "select:1", "ok"});
     OpenOver(3, 0, 1);
     EXPECT_EQ(ShowOptionsDialog(), 1) << "OK";
     EXPECT_EQ(gCommandOptions.direction, CenterOfGravity) << "the disabled Line radio could not be chosen";

@@ -14,6 +14,7 @@
 #include "geometry/LocalFrame.h"
 #include "host/HostDocument.h"
 #include "plugin/PlatformUi.h"
+#include "tests/DialogControls.h"
 #include "tests/native/NativeHost.h"
 #include "tests/native/DialogCommandFixture.h"
 #include "tests/native/ScriptedOptionsDialog.h"
@@ -133,14 +134,14 @@ TEST_F(ShapeTransform, MapsThePointsOfEachMode) {
     };
     const Case cases[] = {
         {"Mirror X reflects through the global origin", {"ok"}, {-2, 1, 0}},
-        {"Another Local with only Size", {"click:1001", "select:1", "click:1015", "click:1016", "ok"}, {3, 1, 0}},
-        {"Another Local with only Move", {"click:1001", "select:1", "click:1015", "click:1014", "ok"}, {-2, 8, 4}},
-        {"centre of gravity with Move turns without shifting", {"click:1002", "ok"}, {1, 1, -1}},
+        {"Another Local with only Size", {Click(IDC_RADIO_ANOTHER_LOCAL), "select:1", Click(IDC_CHECK_ROTATE), Click(IDC_CHECK_SIZE), "ok"}, {3, 1, 0}},
+        {"Another Local with only Move", {Click(IDC_RADIO_ANOTHER_LOCAL), "select:1", Click(IDC_CHECK_ROTATE), Click(IDC_CHECK_MOVE), "ok"}, {-2, 8, 4}},
+        {"centre of gravity with Move turns without shifting", {Click(IDC_RADIO_CENTER_OF_GRAVITY), "ok"}, {1, 1, -1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // "Move" is disabled for one point: it comes on from the settings.
-        const bool centre = c.actions[0] == "click:1002";
+        const bool centre = c.actions[0] == Click(IDC_RADIO_CENTER_OF_GRAVITY);
         Reset(centre ? "1\n1\n1\n0\n0\n1\n0\n" : kTransformSettings);
         HostObject* o = AddBody("Current", 0, {{2, 1, 0}, {1, 1, 0}, {1, 2, 0}});
         o->translation = Point3{1, 1, 0};
@@ -178,9 +179,9 @@ TEST_F(ShapeTransform, AZeroScalingNeverYieldsAnInfiniteOrUndefinedCoordinate) {
         Point3 expected;  // where the vertex (2, 1, 0) goes; origin (1, 1, 0) at depth 0
     };
     const Case cases[] = {
-        {"Another Local Size keeps the zero axis", 0, {"click:1001", "select:1", "click:1015", "click:1016", "ok"}, {2, 1, 0}},
+        {"Another Local Size keeps the zero axis", 0, {Click(IDC_RADIO_ANOTHER_LOCAL), "select:1", Click(IDC_CHECK_ROTATE), Click(IDC_CHECK_SIZE), "ok"}, {2, 1, 0}},
         {"Mirror X still mirrors the zero axis", 0, {"ok"}, {-2, 1, 0}},
-        {"centre of gravity below a parent turns about the origin", 1, {"click:1002", "ok"}, {1, 1, -1}},
+        {"centre of gravity below a parent turns about the origin", 1, {Click(IDC_RADIO_CENTER_OF_GRAVITY), "ok"}, {1, 1, -1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -192,7 +193,7 @@ TEST_F(ShapeTransform, AZeroScalingNeverYieldsAnInfiniteOrUndefinedCoordinate) {
         const int index = c.depth;
         AddBody("Other", 0)->scaling = Point3{2, 2, 2};
         gHostSession.document.current = index;
-        if (c.actions[0] == "click:1002") o->selectedVertices = {0};
+        if (c.actions[0] == Click(IDC_RADIO_CENTER_OF_GRAVITY)) o->selectedVertices = {0};
         ASSERT_EQ(Run(c.actions), 1) << "the run completes";
         EXPECT_TRUE(AllFinite(o)) << "every coordinate is finite";
         if (c.depth == 0) ExpectNear(o->vertices[0], c.expected, 2e-6f, "the vertex");

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/DialogControls.h"
 #include "tests/wine/WineHost.h"
 
 namespace {
@@ -72,15 +73,19 @@ TEST(HostAutomation, DialogIsRecordedAsItOpened) {
     for (auto control = dialog["controls"].begin(); control != dialog["controls"].end(); ++control) {
         ids.push_back(control.key());
     }
-    const std::vector<std::string> expected = {"1001", "1002", "1003", "1006", "1010", "1011", "1012",
-                                               "1013", "1014", "1015", "1016", "1021", "1022"};
+    std::vector<std::string> expected;
+    for (int id : {IDC_RADIO_ANOTHER_LOCAL, IDC_RADIO_CENTER_OF_GRAVITY, IDC_RADIO_FACE, IDC_RADIO_MIRROR,
+                   IDC_CHECK_TRANSFORM, IDC_CHECK_MIRROR_X, IDC_CHECK_MIRROR_Y, IDC_CHECK_MIRROR_Z, IDC_CHECK_MOVE,
+                   IDC_CHECK_ROTATE, IDC_CHECK_SIZE, IDC_RADIO_LINE, IDC_COMBO_OBJECTS}) {
+        expected.push_back(ControlKey(id));
+    }
     EXPECT_EQ(ids, expected) << "one entry per recorded control";
     // Nothing selected: Mirror checked with its axes and Move enabled.
-    EXPECT_EQ(dialog["controls"]["1006"], nlohmann::json::parse(R"({"enabled": true, "checked": true})")) << "Mirror";
-    EXPECT_EQ(dialog["controls"]["1002"]["enabled"], false) << "Center of Gravity needs a selection";
-    EXPECT_EQ(dialog["controls"]["1001"]["enabled"], true) << "Another Local with three objects";
-    EXPECT_EQ(dialog["controls"]["1022"]["enabled"], false) << "the combo box waits for Another Local";
-    EXPECT_EQ(dialog["controls"]["1022"]["checked"], false) << "the combo box is never checked";
+    EXPECT_EQ(dialog["controls"][ControlKey(IDC_RADIO_MIRROR)], nlohmann::json::parse(R"({"enabled": true, "checked": true})")) << "Mirror";
+    EXPECT_EQ(dialog["controls"][ControlKey(IDC_RADIO_CENTER_OF_GRAVITY)]["enabled"], false) << "Center of Gravity needs a selection";
+    EXPECT_EQ(dialog["controls"][ControlKey(IDC_RADIO_ANOTHER_LOCAL)]["enabled"], true) << "Another Local with three objects";
+    EXPECT_EQ(dialog["controls"][ControlKey(IDC_COMBO_OBJECTS)]["enabled"], false) << "the combo box waits for Another Local";
+    EXPECT_EQ(dialog["controls"][ControlKey(IDC_COMBO_OBJECTS)]["checked"], false) << "the combo box is never checked";
     EXPECT_EQ(dialog["end"], "cancel") << "ended by the script";
     EXPECT_EQ(run.record.result, 0) << "a cancelled dialog gives 0";
 }
@@ -100,12 +105,12 @@ TEST(HostAutomation, DialogActionsActAsAPersonWould) {
         {"cube.json", {"close"}, 0, "close", 0},
         {"cube.json", {"click:2"}, 0, "cancel", 0},
         // Mirror without an axis is refused until one is checked.
-        {"dialog-mirror.json", {"click:1011", "ok", "click:1012", "ok"}, 1, "ok", 1},
+        {"dialog-mirror.json", {Click(IDC_CHECK_MIRROR_X), "ok", Click(IDC_CHECK_MIRROR_Y), "ok"}, 1, "ok", 1},
         // A disabled radio button ignores the click: Mirror stays without an
         // axis, so both OKs are refused and the run ends with Cancel.
-        {"dialog-mirror.json", {"click:1011", "click:1002", "ok"}, 0, "cancel", 2},
+        {"dialog-mirror.json", {Click(IDC_CHECK_MIRROR_X), Click(IDC_RADIO_CENTER_OF_GRAVITY), "ok"}, 0, "cancel", 2},
         // Another Local needs an object: a cleared choice is refused.
-        {"dialog-another.json", {"click:1001", "select:-1", "ok", "select:2", "ok"}, 1, "ok", 1},
+        {"dialog-another.json", {Click(IDC_RADIO_ANOTHER_LOCAL), "select:-1", "ok", "select:2", "ok"}, 1, "ok", 1},
         // Actions after the end are not applied.
         {"cube.json", {"esc", "ok"}, 0, "esc", 0},
     };
@@ -126,7 +131,7 @@ TEST(HostAutomation, DialogActionsActAsAPersonWould) {
 
 TEST(HostAutomation, AnotherObjectChosenInTheComboIsTheOneTakenOver) {
     WineScript script;
-    script.dialogActions = {"click:1001", "select:1", "ok"};
+    script.dialogActions = {Click(IDC_RADIO_ANOTHER_LOCAL), "select:1", "ok"};
     const WineRun run = RunWineMenu("en", Example("dialog-another.json"), 0, script);
     ASSERT_EQ(run.record.result, 1) << "Another Local with Pillar is accepted";
     const nlohmann::json& objects = run.output["scene"]["objects"];

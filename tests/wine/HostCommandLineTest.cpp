@@ -7,6 +7,7 @@
 #include <string>
 
 #include "host/Win32Text.h"
+#include "tests/DialogControls.h"
 #include "tests/wine/WineHost.h"
 
 namespace {
@@ -105,7 +106,7 @@ TEST_F(HostCommandLine, ListsThePluginsAnswersAsUnicode) {
 TEST_F(HostCommandLine, DialogRunWritesItsRecordAndTheSettingsFile) {
     const std::string out = folder + "\\run.json";
     const ProgramRun run = RunHostProgram("--edition en --scene " + WineSourcePath("examples/dialog-mirror.json") +
-                                          " --menu dialog --dialog click:1013 --dialog ok --settings-dir " + folder +
+                                          " --menu dialog --dialog " + Click(IDC_CHECK_MIRROR_Z) + " --dialog ok --settings-dir " + folder +
                                           " --out " + out,
                                           folder);
     ASSERT_EQ(run.exitCode, 0) << run.console;

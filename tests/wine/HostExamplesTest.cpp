@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/DialogControls.h"
 #include "tests/wine/WineHost.h"
 
 namespace {
@@ -17,21 +18,21 @@ TEST(HostExamples, EachSceneShowsItsCase) {
         std::vector<std::string> actions;
         int result;
         const char* firstBox;     // text of the first box
-        const char* checkedRadio; // the direction the dialog offers first, or null
+        int checkedRadio;          // the direction the dialog offers first, or 0 for no dialog
     };
     const Case cases[] = {
-        {"cube.json", 0, {}, {}, 1, "Done", "1003"},
-        {"cube.json", 1, {}, {}, 1, "Done", nullptr},
-        {"cube.json", 2, {"yes"}, {}, 1, "Move local center.\n object too?", nullptr},
-        {"empty.json", 0, {}, {}, 0, "No objects", nullptr},
-        {"no-current.json", 1, {}, {}, 0, "No current object", nullptr},
-        {"hierarchy.json", 0, {}, {}, 1, "Done", "1003"},
-        {"hierarchy.json", 1, {}, {}, 1, "Done", nullptr},
-        {"dialog-gravity.json", 0, {}, {}, 1, "Done", "1002"},
-        {"dialog-line.json", 0, {}, {}, 1, "Done", "1021"},
-        {"dialog-face.json", 0, {}, {}, 1, "Done", "1003"},
-        {"dialog-mirror.json", 0, {}, {}, 1, "Done", "1006"},
-        {"dialog-another.json", 0, {}, {"click:1001", "select:1", "ok"}, 1, "Done", "1006"},
+        {"cube.json", 0, {}, {}, 1, "Done", IDC_RADIO_FACE},
+        {"cube.json", 1, {}, {}, 1, "Done", 0},
+        {"cube.json", 2, {"yes"}, {}, 1, "Move local center.\n object too?", 0},
+        {"empty.json", 0, {}, {}, 0, "No objects", 0},
+        {"no-current.json", 1, {}, {}, 0, "No current object", 0},
+        {"hierarchy.json", 0, {}, {}, 1, "Done", IDC_RADIO_FACE},
+        {"hierarchy.json", 1, {}, {}, 1, "Done", 0},
+        {"dialog-gravity.json", 0, {}, {}, 1, "Done", IDC_RADIO_CENTER_OF_GRAVITY},
+        {"dialog-line.json", 0, {}, {}, 1, "Done", IDC_RADIO_LINE},
+        {"dialog-face.json", 0, {}, {}, 1, "Done", IDC_RADIO_FACE},
+        {"dialog-mirror.json", 0, {}, {}, 1, "Done", IDC_RADIO_MIRROR},
+        {"dialog-another.json", 0, {}, {Click(IDC_RADIO_ANOTHER_LOCAL), "select:1", "ok"}, 1, "Done", IDC_RADIO_MIRROR},
     };
     for (const Case& c : cases) {
         WineScript script;
@@ -50,7 +51,7 @@ TEST(HostExamples, EachSceneShowsItsCase) {
             continue;
         }
         ASSERT_TRUE(run.output["dialog"].is_object()) << where << ": the dialog opened";
-        EXPECT_EQ(run.output["dialog"]["controls"][c.checkedRadio]["checked"], true)
+        EXPECT_EQ(run.output["dialog"]["controls"][ControlKey(c.checkedRadio)]["checked"], true)
             << where << ": the direction offered first is " << c.checkedRadio;
     }
 }

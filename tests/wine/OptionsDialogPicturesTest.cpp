@@ -11,6 +11,7 @@
 
 #include "host/HostDocument.h"
 #include "host/Win32HostRunner.h"
+#include "resources/ResourceIds.h"
 #include "tests/wine/WineHost.h"
 
 namespace {
@@ -33,7 +34,7 @@ struct PictureWatch {
 };
 
 BOOL CALLBACK FindDialog(HWND window, LPARAM found) {
-    if (GetDlgItem(window, 1022) && IsWindowVisible(window)) {
+    if (GetDlgItem(window, IDC_COMBO_OBJECTS) && IsWindowVisible(window)) {
         *reinterpret_cast<HWND*>(found) = window;
         return FALSE;
     }

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "resources/ResourceIds.h"
+
 namespace {
 
 const WORD kJapanese = MAKELANGID(LANG_JAPANESE, SUBLANG_JAPANESE_JAPAN);
@@ -141,20 +143,20 @@ const ExpectedControl kControls[] = {
     {1, L"BUTTON", kPush | BS_DEFPUSHBUTTON, 0, 217, 166, 52, 14, 217, 166, 52, L"OK", L"OK"},
     {2, L"BUTTON", kPush | BS_PUSHBUTTON, 0, 217, 192, 52, 14, 217, 192, 52, L"Cancel", L"ｷｬﾝｾﾙ"},
     {0xFFFFFFFF, L"BUTTON", kFrame, 0, 206, 10, 69, 68, 206, 10, 69, L"", L"オプション"},
-    {1010, L"BUTTON", kCheck, 0, 218, 30, 46, 10, 218, 30, 44, L"Transform", L"形状変形"},
-    {1014, L"BUTTON", kCheck, 0, 218, 52, 51, 11, 218, 52, 51, L"Move", L"原点を移動"},
+    {IDC_CHECK_TRANSFORM, L"BUTTON", kCheck, 0, 218, 30, 46, 10, 218, 30, 44, L"Transform", L"形状変形"},
+    {IDC_CHECK_MOVE, L"BUTTON", kCheck, 0, 218, 52, 51, 11, 218, 52, 51, L"Move", L"原点を移動"},
     {0xFFFFFFFF, L"BUTTON", kFrame, WS_EX_TRANSPARENT, 11, 10, 190, 196, 11, 10, 190, L"Direction", L"参照する方向"},
-    {1002, L"BUTTON", kRadio, 0, 48, 35, 75, 11, 48, 35, 53, L"Center of Gravity", L"選択の重心"},
-    {1021, L"BUTTON", kRadio, 0, 48, 65, 47, 11, 48, 65, 47, L"Line", L"直線方向"},
-    {1003, L"BUTTON", kRadio, 0, 48, 95, 47, 10, 48, 95, 47, L"Face", L"法線方向"},
-    {1006, L"BUTTON", kRadio, 0, 48, 123, 27, 14, 48, 123, 27, L"Mirror", L"対称"},
-    {1011, L"BUTTON", kCheck, 0, 83, 125, 18, 10, 83, 125, 18, L"X", L"X"},
-    {1012, L"BUTTON", kCheck, 0, 104, 125, 18, 10, 104, 125, 18, L"Y", L"Y"},
-    {1013, L"BUTTON", kCheck, 0, 125, 125, 19, 10, 125, 125, 19, L"Z", L"Z"},
-    {1001, L"BUTTON", kRadio, 0, 48, 154, 72, 11, 48, 154, 72, L"Another Local", L"他のローカル座標"},
-    {1022, L"COMBOBOX", kCombo, 0, 83, 170, 95, 198, 83, 170, 95, L"", L""},
-    {1015, L"BUTTON", kCheck, 0, 99, 188, 33, 10, 99, 188, 27, L"Rotate", L"回転"},
-    {1016, L"BUTTON", kCheck, 0, 142, 187, 29, 10, 137, 188, 29, L"Size", L"大きさ"},
+    {IDC_RADIO_CENTER_OF_GRAVITY, L"BUTTON", kRadio, 0, 48, 35, 75, 11, 48, 35, 53, L"Center of Gravity", L"選択の重心"},
+    {IDC_RADIO_LINE, L"BUTTON", kRadio, 0, 48, 65, 47, 11, 48, 65, 47, L"Line", L"直線方向"},
+    {IDC_RADIO_FACE, L"BUTTON", kRadio, 0, 48, 95, 47, 10, 48, 95, 47, L"Face", L"法線方向"},
+    {IDC_RADIO_MIRROR, L"BUTTON", kRadio, 0, 48, 123, 27, 14, 48, 123, 27, L"Mirror", L"対称"},
+    {IDC_CHECK_MIRROR_X, L"BUTTON", kCheck, 0, 83, 125, 18, 10, 83, 125, 18, L"X", L"X"},
+    {IDC_CHECK_MIRROR_Y, L"BUTTON", kCheck, 0, 104, 125, 18, 10, 104, 125, 18, L"Y", L"Y"},
+    {IDC_CHECK_MIRROR_Z, L"BUTTON", kCheck, 0, 125, 125, 19, 10, 125, 125, 19, L"Z", L"Z"},
+    {IDC_RADIO_ANOTHER_LOCAL, L"BUTTON", kRadio, 0, 48, 154, 72, 11, 48, 154, 72, L"Another Local", L"他のローカル座標"},
+    {IDC_COMBO_OBJECTS, L"COMBOBOX", kCombo, 0, 83, 170, 95, 198, 83, 170, 95, L"", L""},
+    {IDC_CHECK_ROTATE, L"BUTTON", kCheck, 0, 99, 188, 33, 10, 99, 188, 27, L"Rotate", L"回転"},
+    {IDC_CHECK_SIZE, L"BUTTON", kCheck, 0, 142, 187, 29, 10, 137, 188, 29, L"Size", L"大きさ"},
 };
 
 std::string Narrow(const std::wstring& text) {

@@ -12,11 +12,12 @@
 
 #include "host/HostDocument.h"
 #include "host/Win32Text.h"
+#include "tests/DialogControls.h"
 #include "tests/wine/WineHost.h"
 
 namespace {
 
-const std::set<int> kDefaultBoxes = {1010, 1011, 1015};  // Transform, X, Rotate
+const std::set<int> kDefaultBoxes = {IDC_CHECK_TRANSFORM, IDC_CHECK_MIRROR_X, IDC_CHECK_ROTATE};  // Transform, X, Rotate
 
 // A cube of side 2 around (x, 0, 0), its six faces as quadrilaterals.
 HostObject* AddCube(HostDocument* document, const std::string& name, float x) {
@@ -105,17 +106,17 @@ struct OpeningCase {
 };
 
 const OpeningCase kOpeningCases[] = {
-    {"nothing selected", 3, [](HostObject*) {}, 1006, {1002, 1021, 1003, 1022, 1015, 1016}},
-    {"one vertex", 3, [](HostObject* o) { o->selectedVertices = {6}; }, 1002,
-     {1014, 1021, 1003, 1011, 1012, 1013, 1022, 1015, 1016}},
-    {"a line", 3, [](HostObject* o) { o->selectedLines = {{0, 0}}; }, 1021,
-     {1003, 1011, 1012, 1013, 1022, 1015, 1016}},
-    {"a quadrilateral", 3, [](HostObject* o) { o->selectedFaces = {1}; }, 1003,
-     {1021, 1011, 1012, 1013, 1022, 1015, 1016}},
-    {"six vertices", 3, [](HostObject* o) { o->selectedVertices = {0, 1, 2, 3, 4, 5}; }, 1002,
-     {1014, 1021, 1003, 1011, 1012, 1013, 1022, 1015, 1016}},
-    {"one object", 1, [](HostObject* o) { o->selectedLines = {{0, 0}}; }, 1021,
-     {1001, 1003, 1011, 1012, 1013, 1022, 1015, 1016}},
+    {"nothing selected", 3, [](HostObject*) {}, IDC_RADIO_MIRROR, {IDC_RADIO_CENTER_OF_GRAVITY, IDC_RADIO_LINE, IDC_RADIO_FACE, IDC_COMBO_OBJECTS, IDC_CHECK_ROTATE, IDC_CHECK_SIZE}},
+    {"one vertex", 3, [](HostObject* o) { o->selectedVertices = {6}; }, IDC_RADIO_CENTER_OF_GRAVITY,
+     {IDC_CHECK_MOVE, IDC_RADIO_LINE, IDC_RADIO_FACE, IDC_CHECK_MIRROR_X, IDC_CHECK_MIRROR_Y, IDC_CHECK_MIRROR_Z, IDC_COMBO_OBJECTS, IDC_CHECK_ROTATE, IDC_CHECK_SIZE}},
+    {"a line", 3, [](HostObject* o) { o->selectedLines = {{0, 0}}; }, IDC_RADIO_LINE,
+     {IDC_RADIO_FACE, IDC_CHECK_MIRROR_X, IDC_CHECK_MIRROR_Y, IDC_CHECK_MIRROR_Z, IDC_COMBO_OBJECTS, IDC_CHECK_ROTATE, IDC_CHECK_SIZE}},
+    {"a quadrilateral", 3, [](HostObject* o) { o->selectedFaces = {1}; }, IDC_RADIO_FACE,
+     {IDC_RADIO_LINE, IDC_CHECK_MIRROR_X, IDC_CHECK_MIRROR_Y, IDC_CHECK_MIRROR_Z, IDC_COMBO_OBJECTS, IDC_CHECK_ROTATE, IDC_CHECK_SIZE}},
+    {"six vertices", 3, [](HostObject* o) { o->selectedVertices = {0, 1, 2, 3, 4, 5}; }, IDC_RADIO_CENTER_OF_GRAVITY,
+     {IDC_CHECK_MOVE, IDC_RADIO_LINE, IDC_RADIO_FACE, IDC_CHECK_MIRROR_X, IDC_CHECK_MIRROR_Y, IDC_CHECK_MIRROR_Z, IDC_COMBO_OBJECTS, IDC_CHECK_ROTATE, IDC_CHECK_SIZE}},
+    {"one object", 1, [](HostObject* o) { o->selectedLines = {{0, 0}}; }, IDC_RADIO_LINE,
+     {IDC_RADIO_ANOTHER_LOCAL, IDC_RADIO_FACE, IDC_CHECK_MIRROR_X, IDC_CHECK_MIRROR_Y, IDC_CHECK_MIRROR_Z, IDC_COMBO_OBJECTS, IDC_CHECK_ROTATE, IDC_CHECK_SIZE}},
 };
 
 TEST_P(OptionsDialogUnderWine, OpensWithTheRealControlsSetBySelectionAndSettings) {
@@ -147,7 +148,7 @@ TEST_P(OptionsDialogUnderWine, ListsTheNamesInDocumentOrderDespiteTheSortStyle) 
 }
 
 TEST_P(OptionsDialogUnderWine, RefusesMirrorWithoutAnAxisUntilOneIsChecked) {
-    const WineRun run = Run(Cubes(2, 0), {"click:1011", "ok", "click:1012", "ok"});
+    const WineRun run = Run(Cubes(2, 0), {Click(IDC_CHECK_MIRROR_X), "ok", Click(IDC_CHECK_MIRROR_Y), "ok"});
     EXPECT_EQ(run.record.dialog.refusedOk, 1) << "OK without X, Y or Z keeps the dialog open";
     EXPECT_EQ(run.record.dialog.end, "ok") << "OK with Y ends it";
     EXPECT_EQ(run.record.boxes.size(), 1u) << "no box for the refusal, only the closing one";
@@ -156,7 +157,7 @@ TEST_P(OptionsDialogUnderWine, RefusesMirrorWithoutAnAxisUntilOneIsChecked) {
 }
 
 TEST_P(OptionsDialogUnderWine, RefusesAnotherLocalWithoutRotateSizeOrMove) {
-    const WineRun run = Run(Cubes(3, 0), {"click:1001", "click:1015", "ok", "cancel"});
+    const WineRun run = Run(Cubes(3, 0), {Click(IDC_RADIO_ANOTHER_LOCAL), Click(IDC_CHECK_ROTATE), "ok", "cancel"});
     EXPECT_EQ(run.record.dialog.refusedOk, 1) << "OK without Rotate, Size and Move keeps the dialog open";
     EXPECT_EQ(run.record.dialog.end, "cancel") << "then Cancel";
     EXPECT_EQ(run.record.result, 0) << "not confirmed";
@@ -169,7 +170,7 @@ TEST_P(OptionsDialogUnderWine, RadioClicksEnableAndDisableTheRealControls) {
     document.objects[0]->selectedVertices = {6};
     // Size only toggles while Another Local has it enabled; Rotate no longer
     // does once Center of Gravity has disabled it again.
-    const WineRun run = Run(std::move(document), {"click:1001", "click:1016", "click:1002", "click:1015", "ok"});
+    const WineRun run = Run(std::move(document), {Click(IDC_RADIO_ANOTHER_LOCAL), Click(IDC_CHECK_SIZE), Click(IDC_RADIO_CENTER_OF_GRAVITY), Click(IDC_CHECK_ROTATE), "ok"});
     EXPECT_EQ(run.record.dialog.end, "ok") << "confirmed";
     EXPECT_EQ(ReadWineFile(file), "1\r\n0\r\n1\r\n0\r\n0\r\n1\r\n1\r\n")
         << "Size checked while enabled, Rotate unchanged while disabled";
@@ -182,7 +183,7 @@ TEST_P(OptionsDialogUnderWine, ListsTheFirst512ObjectsAndNeedsAChoiceBeyondThem)
         document.objects.back()->name = "o" + std::to_string(i);
     }
     document.current = 550;
-    const WineRun run = Run(std::move(document), {"click:1001", "ok", "select:3", "ok"});
+    const WineRun run = Run(std::move(document), {Click(IDC_RADIO_ANOTHER_LOCAL), "ok", "select:3", "ok"});
     ASSERT_EQ(run.record.dialog.comboItems.size(), 512u) << "the first 512 names";
     EXPECT_EQ(run.record.dialog.comboItems.back(), "o511") << "the last listed is object 511";
     EXPECT_EQ(run.record.dialog.comboSelected, -1) << "the current object 550 is not preselected";
@@ -194,9 +195,9 @@ TEST_P(OptionsDialogUnderWine, LeavesTheSettingsAsTheyWereUnlessConfirmed) {
     for (const char* end : {"cancel", "esc", "close"}) {
         SCOPED_TRACE(end);
         WriteSettings("0\r\n1\r\n");
-        const WineRun run = Run(Cubes(2, 0), {"click:1010", "click:1014", end});
+        const WineRun run = Run(Cubes(2, 0), {Click(IDC_CHECK_TRANSFORM), Click(IDC_CHECK_MOVE), end});
         EXPECT_EQ(run.record.dialog.end, end) << "how the dialog ended";
-        EXPECT_EQ(Checked(run.record.dialog), std::set<int>({1014, 1011, 1015, 1006}))
+        EXPECT_EQ(Checked(run.record.dialog), std::set<int>({IDC_CHECK_MOVE, IDC_CHECK_MIRROR_X, IDC_CHECK_ROTATE, IDC_RADIO_MIRROR}))
             << "the file's 0 and 1, then the defaults";
         EXPECT_EQ(run.record.result, 0) << "not confirmed";
         EXPECT_TRUE(run.record.boxes.empty()) << "nothing shown";

@@ -26,6 +26,7 @@
 #include "host/HostDocument.h"
 #include "plugin/Exports.h"
 #include "plugin/PlatformUi.h"
+#include "resources/ResourceIds.h"
 #include "tests/native/NativeHost.h"
 #include "tests/native/ScriptedOptionsDialog.h"
 
@@ -152,7 +153,7 @@ void ScriptWindows(FuzzedDataProvider& in) {
         ScriptDialogCreationFailure();
         return;
     }
-    static const int kIds[] = {1001, 1002, 1003, 1006, 1010, 1011, 1012, 1013, 1014, 1015, 1016, 1021, 1022, 1, 2};
+    static const int kIds[] = {IDC_RADIO_ANOTHER_LOCAL, IDC_RADIO_CENTER_OF_GRAVITY, IDC_RADIO_FACE, IDC_RADIO_MIRROR, IDC_CHECK_TRANSFORM, IDC_CHECK_MIRROR_X, IDC_CHECK_MIRROR_Y, IDC_CHECK_MIRROR_Z, IDC_CHECK_MOVE, IDC_CHECK_ROTATE, IDC_CHECK_SIZE, IDC_RADIO_LINE, IDC_COMBO_OBJECTS, 1, 2};
     std::vector<std::string> actions;
     const int count = in.ConsumeIntegralInRange<int>(0, 6);
     for (int i = 0; i < count; ++i) {
