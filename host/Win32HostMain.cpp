@@ -13,6 +13,7 @@
 #include "host/RenderScene.h"
 #include "host/SceneJson.h"
 #include "host/Win32HostRunner.h"
+#include "host/Win32HostWindow.h"
 #include "host/Win32Render.h"
 #include "host/Win32Text.h"
 
@@ -165,7 +166,8 @@ int ParseArguments(const std::vector<std::string>& words, Arguments* args, std::
         *error = "--edition or --plugin is needed";
         return 0;
     }
-    if (!args->list && (args->scene.empty() || !args->hasMenu)) {
+    // The interactive window can start without a command: its menu runs them.
+    if (!args->list && (args->scene.empty() || (!args->hasMenu && !args->run.interactive))) {
         *error = "--scene and --menu are needed";
         return 0;
     }
@@ -251,7 +253,8 @@ int wmain(int argc, wchar_t** argv) {
         timings.loadScene = MillisecondsSince(loadStart);
     }
 
-    if (!CreateHostWindow()) return Fail("cannot create the main window", 3);
+    // An interactive run's main window is the host window, made once the plug-in's menu is known.
+    if (!args.run.interactive && !CreateHostWindow()) return Fail("cannot create the main window", 3);
     PluginModule plugin;
     if (!LoadPluginModule(args.plugin, &plugin, &error)) return Fail(error, 3);
     if (!StartPlugin(plugin, args.hostVersion, &error)) return Fail(error, 3);
@@ -271,7 +274,18 @@ int wmain(int argc, wchar_t** argv) {
     gHostSession.logVertexCalls = args.vertexLog;
     const HostDocument before = args.render.empty() ? HostDocument() : CopyDocument(gHostSession.document);
     const long long commandStart = CounterNow();
-    const RunRecord record = RunMenu(plugin, args.run);
+    RunRecord record;
+    if (args.run.interactive) {
+        if (!OpenHostWindow(plugin, args.scene, args.view)) return Fail("cannot create the main window", 3);
+        // A first command given on the command line is answered from it when answers or actions are given.
+        const AutomationScript& script = args.run.script;
+        const bool scripted = !script.answers.empty() || !script.dialogActions.empty();
+        if (args.hasMenu) RunHostWindowCommand(args.run.menuIndex, scripted ? &script : nullptr);
+        RunHostWindow();
+        record = HostWindowLastRun();
+    } else {
+        record = RunMenu(plugin, args.run);
+    }
     timings.command = MillisecondsSince(commandStart);
     if (ownFolder) RemoveSettingsFolder(args.settingsDir);
     if (!args.render.empty()) {
