@@ -1,8 +1,30 @@
 #include "host/PngFile.h"
 
 #include <cstddef>
+#include <cstdlib>
 
-// The library writes its own deflate stream: no zlib, no file access of its own.
+#include <zlib.h>
+
+namespace {
+
+// zlib's deflate at its best level, for the image writer, which frees what this allocates.
+unsigned char* Deflate(unsigned char* data, int length, int* compressedLength, int /*quality*/) {
+    uLongf size = compressBound(uLong(length));
+    unsigned char* out = static_cast<unsigned char*>(std::malloc(size));
+    if (!out) return nullptr;
+    if (compress2(out, &size, data, uLong(length), Z_BEST_COMPRESSION) != Z_OK) {
+        std::free(out);
+        return nullptr;
+    }
+    *compressedLength = int(size);
+    return out;
+}
+
+}  // namespace
+
+// The image writer lays out the PNG and picks each row's filter; zlib
+// compresses. No file access of its own: the callers write the bytes.
+#define STBIW_ZLIB_COMPRESS Deflate
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_STATIC
 #define STBI_WRITE_NO_STDIO

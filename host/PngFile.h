@@ -1,5 +1,5 @@
-// PNG encoding of the host's pictures (screenshots and renders), compressed,
-// the same bytes for the same pixels on every machine.
+// PNG encoding of the host's pictures (screenshots and renders), compressed
+// with zlib, the same bytes for the same pixels on every machine.
 #pragma once
 
 #include <vector>
