@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes every picture of the README again: the before-and-after render of
-# each example run (docs/run-*.png) and a screenshot of the interactive
-# host window (docs/host-window.png). Builds nothing: ./build.sh does. Uses
+# each example run (docs/run-*.png), the options dialog of each edition
+# (docs/dialog-en.png, docs/dialog-ja.png) and a screenshot of the
+# interactive host window (docs/host-window.png). Builds nothing: ./build.sh does. Uses
 # the display in DISPLAY, or a virtual one of its own.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -43,6 +44,12 @@ for run in "${runs[@]}"; do
   read -r -a arguments <<< "${run#*|}"
   ./vossimer-host "${arguments[@]}" --render "docs/run-$name.png" --out "$work/$name.json"
   echo "make-pictures: docs/run-$name.png ($(stat -c %s "docs/run-$name.png") bytes)"
+done
+
+for edition in en ja; do
+  ./vossimer-host --edition $edition --scene examples/dialog-face.json --menu dialog \
+    --screenshot "docs/dialog-$edition.png" --out "$work/dialog-$edition.json"
+  echo "make-pictures: docs/dialog-$edition.png ($(stat -c %s "docs/dialog-$edition.png") bytes)"
 done
 
 # The window after a Simple run answered from the command line, taken from
