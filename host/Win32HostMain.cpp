@@ -12,6 +12,7 @@
 #include "host/HostDocument.h"
 #include "host/RenderScene.h"
 #include "host/SceneJson.h"
+#include "host/Win32Files.h"
 #include "host/Win32HostRunner.h"
 #include "host/Win32HostWindow.h"
 #include "host/Win32Render.h"
@@ -174,27 +175,13 @@ int ParseArguments(const std::vector<std::string>& words, Arguments* args, std::
     return 1;
 }
 
-int ReadFile(const std::string& path, std::string* text) {
-    FILE* file = _wfopen(WideFromUtf8(path).c_str(), L"rb");
-    if (!file) return 0;
-    char buffer[65536];
-    size_t read = 0;
-    while ((read = std::fread(buffer, 1, sizeof(buffer), file)) > 0) text->append(buffer, read);
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    return !failed;
-}
-
 int WriteOutput(const std::string& path, const std::string& text) {
     if (path.empty()) {
         _setmode(_fileno(stdout), _O_BINARY);
         const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
         return std::fflush(stdout) == 0 && written;
     }
-    FILE* file = _wfopen(WideFromUtf8(path).c_str(), L"wb");
-    if (!file) return 0;
-    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    return std::fclose(file) == 0 && written;
+    return WriteWholeFile(path, text.data(), text.size());
 }
 
 // The performance counter, declared here so that this file stays free of
@@ -246,7 +233,7 @@ int wmain(int argc, wchar_t** argv) {
     if (!args.list) {
         const long long loadStart = CounterNow();
         std::string text;
-        if (!ReadFile(args.scene, &text)) return Fail("cannot read the scene " + args.scene, 2);
+        if (!ReadWholeFile(args.scene, &text)) return Fail("cannot read the scene " + args.scene, 2);
         if (!ReadScene(text, HostNameFromUtf8, &gHostSession.document, &error)) {
             return Fail("malformed scene " + args.scene + ": " + error, 2);
         }

@@ -6,11 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <vector>
 
 #include "host/HostDocument.h"
 #include "host/RenderScene.h"
+#include "host/Win32Files.h"
 #include "host/Win32HostRunner.h"
 #include "host/Win32Render.h"
 #include "host/Win32Text.h"
@@ -111,17 +111,6 @@ HMENU BuildMenuBar() {
     return bar;
 }
 
-int ReadTextFile(const std::string& path, std::string* text) {
-    FILE* file = _wfopen(WideFromUtf8(path).c_str(), L"rb");
-    if (!file) return 0;
-    char buffer[65536];
-    size_t read = 0;
-    while ((read = std::fread(buffer, 1, sizeof(buffer), file)) > 0) text->append(buffer, read);
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    return !failed;
-}
-
 void ShowError(const std::string& text) {
     MessageBoxW(gWindow.window, WideFromUtf8(text).c_str(), L"Vossimer host", MB_OK | MB_ICONWARNING);
 }
@@ -129,7 +118,7 @@ void ShowError(const std::string& text) {
 // Replaces the document with the scene at `path`; the document stays when the file is bad.
 void LoadScene(const std::string& path) {
     std::string text, error;
-    if (!ReadTextFile(path, &text)) {
+    if (!ReadWholeFile(path, &text)) {
         ShowError("cannot read the scene " + path);
         return;
     }
@@ -150,10 +139,7 @@ void SaveScene(const std::string& path) {
     const std::string text =
         SceneJson(gHostSession.document, Utf8FromCodePage932).dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) +
         "\n";
-    FILE* file = _wfopen(WideFromUtf8(path).c_str(), L"wb");
-    const bool written = file && std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    if (file && std::fclose(file) != 0) return ShowError("cannot write " + path);
-    if (!written) return ShowError("cannot write " + path);
+    if (!WriteWholeFile(path, text.data(), text.size())) return ShowError("cannot write " + path);
     gWindow.scenePath = path;
     SetTitle();
     SetStatus("saved " + FileName(path));

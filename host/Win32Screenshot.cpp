@@ -3,11 +3,10 @@
 #include <windows.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <vector>
 
 #include "host/PngFile.h"
-#include "host/Win32Text.h"
+#include "host/Win32Files.h"
 
 std::vector<uint8_t> RgbFromDibRows(const void* bits, int width, int height) {
     const int stride = (width * 3 + 3) & ~3;
@@ -24,10 +23,7 @@ std::vector<uint8_t> RgbFromDibRows(const void* bits, int width, int height) {
 int WritePngFile(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb) {
     const std::vector<uint8_t> png = EncodePng(width, height, rgb);
     if (png.empty()) return 0;
-    FILE* file = _wfopen(WideFromUtf8(path).c_str(), L"wb");
-    if (!file) return 0;
-    const bool written = fwrite(png.data(), 1, png.size(), file) == png.size();
-    return (fclose(file) == 0 && written) ? 1 : 0;
+    return WriteWholeFile(path, png.data(), png.size());
 }
 
 int CaptureWindowPng(void* window, const std::string& path) {
