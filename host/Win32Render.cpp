@@ -135,7 +135,7 @@ size_t BlendFaces(HDC mask, void* maskBits, void* bits, const RenderPicture& pic
     return i;
 }
 
-void DrawText(HDC dc, HFONT font, const std::string& text, int x, int y, UINT align) {
+void PutText(HDC dc, HFONT font, const std::string& text, int x, int y, UINT align) {
     HGDIOBJ old = SelectObject(dc, font);
     SetTextAlign(dc, align | TA_TOP);
     const std::wstring wide = WideFromUtf8(text);
@@ -172,9 +172,9 @@ void PaintPanel(HDC dc, HDC mask, void* maskBits, void* bits, const RenderPictur
     }
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, Colour(kRenderText));
-    DrawText(dc, titleFont, panel.title, panel.area.left + panel.area.width / 2, 4, TA_CENTER);
+    PutText(dc, titleFont, panel.title, panel.area.left + panel.area.width / 2, 4, TA_CENTER);
     for (size_t line = 0; line < panel.caption.size(); ++line) {
-        DrawText(dc, captionFont, panel.caption[line], panel.area.left + 10,
+        PutText(dc, captionFont, panel.caption[line], panel.area.left + 10,
                  panel.captionTop + int(line) * kRenderLineHeight, TA_LEFT);
     }
     RestoreDC(dc, -1);
