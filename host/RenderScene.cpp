@@ -46,7 +46,7 @@ RenderItem Item(RenderItemKind kind, std::vector<RenderVector> points, RenderCol
 void AddEdges(const HostObject& object, RenderColor color, int width, std::vector<RenderItem>* items) {
     std::set<std::pair<int, int>> drawn;
     const int count = int(object.vertices.size());
-    for (const std::vector<int>& face : object.faces) {
+    for (const HostFaceList::Face face : object.faces) {
         const int points = int(face.size());
         if (points < 2) continue;
         for (int e = 0; e < points; ++e) {
@@ -62,7 +62,7 @@ void AddSelection(const HostObject& object, std::vector<RenderItem>* lines, std:
     const int count = int(object.vertices.size());
     for (const std::pair<int, int>& line : object.selectedLines) {
         if (line.first < 0 || line.first >= int(object.faces.size())) continue;
-        const std::vector<int>& face = object.faces[line.first];
+        const HostFaceList::Face face = object.faces[size_t(line.first)];
         const int points = int(face.size());
         if (line.second < 0 || line.second >= points) continue;
         const int a = face[line.second], b = face[(line.second + 1) % points];
@@ -81,7 +81,7 @@ void AddSelectedFaces(const HostObject& object, std::vector<RenderItem>* items) 
     for (int f = 0; f < int(object.faces.size()); ++f) {
         if (!object.selectedFaces.count(f)) continue;
         std::vector<RenderVector> points;
-        for (int index : object.faces[f]) {
+        for (int index : object.faces[size_t(f)]) {
             if (index >= 0 && index < count) points.push_back(Vector(object.vertices[index]));
         }
         if (points.size() >= 3) items->push_back(Item(kRenderFace, points, kRenderHighlight, 1));

@@ -207,8 +207,8 @@ std::string Dump(const nlohmann::ordered_json& value) {
     return value.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }
 
-// The dumped output with "timings" as its last field, printed as Dump would
-// print it: the timed text, large for a large scene, is made only once.
+// The run's output with "timings" as its last field, in the same layout:
+// the timed text, large for a large scene, is made only once.
 std::string WithTimings(std::string text, const StageTimings& timings) {
     char fields[256];
     std::snprintf(fields, sizeof fields,
@@ -230,11 +230,12 @@ int wmain(int argc, wchar_t** argv) {
     if (!ParseArguments(words, &args, &error)) return Fail(error, 2);
 
     StageTimings timings;
+    std::vector<std::string> loadWarnings;  // how odd parts of the scene were read, for the run's warnings
     if (!args.list) {
         const long long loadStart = CounterNow();
         std::string text;
         if (!ReadWholeFile(args.scene, &text)) return Fail("cannot read the scene " + args.scene, 2);
-        if (!ReadScene(text, HostNameFromUtf8, &gHostSession.document, &error)) {
+        if (!ReadScene(text, HostNameFromUtf8, &gHostSession.document, &loadWarnings, &error)) {
             return Fail("malformed scene " + args.scene + ": " + error, 2);
         }
         timings.loadScene = MillisecondsSince(loadStart);
@@ -273,6 +274,7 @@ int wmain(int argc, wchar_t** argv) {
     } else {
         record = RunMenu(plugin, args.run);
     }
+    record.warnings.insert(record.warnings.begin(), loadWarnings.begin(), loadWarnings.end());
     timings.command = MillisecondsSince(commandStart);
     if (ownFolder) RemoveSettingsFolder(args.settingsDir);
     if (!args.render.empty()) {
@@ -281,8 +283,8 @@ int wmain(int argc, wchar_t** argv) {
         if (!WriteRenderPng(picture, args.render)) return Fail("cannot write " + args.render, 4);
     }
     const long long writeStart = CounterNow();
-    const std::string text = Dump(RunJson(record, gHostSession, Utf8FromCodePage932));
+    std::string text = RunText(record, gHostSession, Utf8FromCodePage932);
     timings.writeScene = MillisecondsSince(writeStart);
-    if (!WriteOutput(args.out, WithTimings(text, timings))) return Fail("cannot write " + args.out, 4);
+    if (!WriteOutput(args.out, WithTimings(std::move(text), timings))) return Fail("cannot write " + args.out, 4);
     return 0;
 }

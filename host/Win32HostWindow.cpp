@@ -111,6 +111,12 @@ HMENU BuildMenuBar() {
     return bar;
 }
 
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += (text.empty() ? "" : "; ") + line;
+    return text;
+}
+
 void ShowError(const std::string& text) {
     MessageBoxW(gWindow.window, WideFromUtf8(text).c_str(), L"Vossimer host", MB_OK | MB_ICONWARNING);
 }
@@ -118,12 +124,13 @@ void ShowError(const std::string& text) {
 // Replaces the document with the scene at `path`; the document stays when the file is bad.
 void LoadScene(const std::string& path) {
     std::string text, error;
+    std::vector<std::string> warnings;
     if (!ReadWholeFile(path, &text)) {
         ShowError("cannot read the scene " + path);
         return;
     }
     HostDocument document;
-    if (!ReadScene(text, HostNameFromUtf8, &document, &error)) {
+    if (!ReadScene(text, HostNameFromUtf8, &document, &warnings, &error)) {
         ShowError("malformed scene " + path + ": " + error);
         return;
     }
@@ -131,14 +138,12 @@ void LoadScene(const std::string& path) {
     gWindow.scenePath = path;
     gWindow.canUndo = false;
     SetTitle();
-    SetStatus("opened " + FileName(path));
+    SetStatus("opened " + FileName(path) + (warnings.empty() ? "" : "; " + Joined(warnings)));
     DocumentChanged();
 }
 
 void SaveScene(const std::string& path) {
-    const std::string text =
-        SceneJson(gHostSession.document, Utf8FromCodePage932).dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) +
-        "\n";
+    const std::string text = SceneText(gHostSession.document, Utf8FromCodePage932);
     if (!WriteWholeFile(path, text.data(), text.size())) return ShowError("cannot write " + path);
     gWindow.scenePath = path;
     SetTitle();
@@ -160,12 +165,6 @@ std::string AskPath(bool save) {
     dialog.Flags = save ? OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST : OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST;
     const BOOL chosen = save ? GetSaveFileNameW(&dialog) : GetOpenFileNameW(&dialog);
     return chosen ? Utf8FromWide(buffer) : std::string();
-}
-
-std::string Joined(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines) text += (text.empty() ? "" : "; ") + line;
-    return text;
 }
 
 void Paint(HDC dc) {

@@ -37,7 +37,8 @@ std::unique_ptr<HostObject> Cube(const std::string& name, Point3 centre, int dep
         const float z = i >= 4 ? 1.0f : -1.0f;
         cube->vertices.push_back(Point3{centre.x + x, centre.y + y, centre.z + z});
     }
-    cube->faces = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 4, 7, 3}, {1, 2, 6, 5}, {3, 7, 6, 2}, {0, 1, 5, 4}};
+    cube->faces = std::vector<std::vector<int>>{{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 4, 7, 3},
+                                                {1, 2, 6, 5}, {3, 7, 6, 2}, {0, 1, 5, 4}};
     return cube;
 }
 

@@ -73,7 +73,9 @@ TEST(HostWindow, RunsSimpleFromItsPluginsMenuShowsTheResultAndUndoesIt) {
         std::string error;
         ASSERT_EQ(StartPlugin(plugin, kDefaultHostVersion, &error), 1) << e.edition << ": " << error;
         const std::string scene = WineSourcePath("examples/cube.json");
-        ASSERT_EQ(ReadScene(ReadWineFile(scene), HostNameFromUtf8, &gHostSession.document, &error), 1) << error;
+        std::vector<std::string> warnings;
+        ASSERT_EQ(ReadScene(ReadWineFile(scene), HostNameFromUtf8, &gHostSession.document, &warnings, &error), 1)
+            << error;
         const EulerAngles before = gHostSession.document.objects[0]->rotation;
 
         HWND window = static_cast<HWND>(OpenHostWindow(plugin, scene, kViewIso));

@@ -109,8 +109,9 @@ protected:
         HostDocument before, after;
         std::string error;
         const std::string sceneText = ReadWineFile(WineSourcePath(scene));
-        if (!ReadScene(sceneText, HostNameFromUtf8, &before, &error) ||
-            !ReadScene(run.output["scene"].dump(), HostNameFromUtf8, &after, &error)) {
+        std::vector<std::string> warnings;
+        if (!ReadScene(sceneText, HostNameFromUtf8, &before, &warnings, &error) ||
+            !ReadScene(run.output["scene"].dump(), HostNameFromUtf8, &after, &warnings, &error)) {
             ADD_FAILURE() << scene << ": the scenes read back: " << error;
             return run;
         }
