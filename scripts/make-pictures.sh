@@ -57,12 +57,22 @@ done
 ./vossimer-host --edition en --scene examples/cube.json --menu simple --answer ok --interactive \
   --out "$work/window.json" &
 window_pid=$!
+# The window appears before its first command has run: wait for it, give
+# the command and the painting a moment, then take it.
+taken=
 for _ in $(seq 50); do
   sleep 0.2
-  if xwd -silent -name "cube.json - Vossimer host" -out "$work/window.xwd" 2>/dev/null; then break; fi
+  if xwininfo -name "cube.json - Vossimer host" >/dev/null 2>&1; then break; fi
 done
-sleep 1
-xwd -silent -name "cube.json - Vossimer host" -out "$work/window.xwd"
+sleep 1.5
+for _ in $(seq 10); do
+  if xwd -silent -name "cube.json - Vossimer host" -out "$work/window.xwd" 2>/dev/null; then taken=1; break; fi
+  sleep 0.3
+done
+if [ -z "$taken" ]; then
+  echo "make-pictures: the host window could not be taken" >&2
+  exit 1
+fi
 kill "$window_pid" 2>/dev/null || true
 window_pid=
 # X's window dump as a PNG, with Python's own zlib.
