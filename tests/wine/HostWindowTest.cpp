@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "host/HostDocument.h"
+#include "host/RenderScene.h"
 #include "host/Win32Automation.h"
 #include "host/Win32HostWindow.h"
+#include "host/Win32Screenshot.h"
 #include "host/Win32Text.h"
 #include "tests/wine/WineHost.h"
 
@@ -39,9 +41,8 @@ HMENU Submenu(HWND window, const std::string& title) {
     return nullptr;
 }
 
-// Posts a menu command and handles the window's messages until `done` holds or two seconds pass.
-bool PostAndWait(HWND window, int command, const std::function<bool()>& done) {
-    PostMessageW(window, WM_COMMAND, MAKEWPARAM(command, 0), 0);
+// Handles the thread's messages until `done` holds or two seconds pass.
+bool Pump(const std::function<bool()>& done) {
     for (int round = 0; round < 200; ++round) {
         MSG message;
         while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
@@ -52,6 +53,31 @@ bool PostAndWait(HWND window, int command, const std::function<bool()>& done) {
         Sleep(10);
     }
     return false;
+}
+
+// Posts a menu command and handles the window's messages until `done` holds or two seconds pass.
+bool PostAndWait(HWND window, int command, const std::function<bool()>& done) {
+    PostMessageW(window, WM_COMMAND, MAKEWPARAM(command, 0), 0);
+    return Pump(done);
+}
+
+// The window's client area as RGB pixels, through the host's own screenshot.
+std::vector<unsigned char> ClientPixels(HWND window, const std::string& folder) {
+    const std::string path = folder + "\\window.png";
+    if (!CaptureWindowPng(window, path)) return {};
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+    if (!ReadWinePng(path, &width, &height, &rgb)) return {};
+    return rgb;
+}
+
+// How many pixels show `color`.
+int CountColor(const std::vector<unsigned char>& rgb, RenderColor color) {
+    int count = 0;
+    for (size_t i = 0; i + 2 < rgb.size(); i += 3) {
+        count += rgb[i] == color.r && rgb[i + 1] == color.g && rgb[i + 2] == color.b;
+    }
+    return count;
 }
 
 struct EditionTexts {
@@ -120,11 +146,54 @@ TEST(HostWindow, RunsSimpleFromItsPluginsMenuShowsTheResultAndUndoesIt) {
             << e.edition << ": the Objects menu makes an object current";
         EXPECT_EQ(GetMenuState(Submenu(window, "&Objects"), 0, MF_BYPOSITION) & MF_CHECKED, UINT(MF_CHECKED))
             << e.edition << ": and checks it";
-        EXPECT_TRUE(PostAndWait(window, kHostCommandView + kViewTop, [] { return true; })) << "View > Top";
+
+        // Reload reads the scene file again, whatever the document has become.
+        gHostSession.document.objects[0]->rotation = EulerAngles{1, 2, 3};
+        EXPECT_TRUE(PostAndWait(window, kHostCommandReload, [] { return HostWindowStatus() == "opened cube.json"; }))
+            << e.edition << ": File > Reload, status " << HostWindowStatus();
+        const EulerAngles reloaded = gHostSession.document.objects[0]->rotation;
+        EXPECT_TRUE(reloaded.yaw == before.yaw && reloaded.pitch == before.pitch && reloaded.roll == before.roll)
+            << e.edition << ": the file's frame is back";
         CloseHostWindow();
         EXPECT_FALSE(IsWindow(window)) << e.edition << ": closed";
     }
     gHostSession.mainWindow = previousMain;
+}
+
+TEST(HostWindow, DrawsTheDocumentAndTurnsItsViewByDragAndMenu) {
+    std::string folder;
+    ASSERT_EQ(MakeSettingsFolder(&folder), 1) << "a temporary folder";
+    void* previousMain = WineMainWindow();
+    const PluginModule& plugin = WineEdition("en");
+    ASSERT_NE(plugin.module, nullptr) << "the English edition";
+    std::string error;
+    std::vector<std::string> warnings;
+    const std::string scene = WineSourcePath("examples/cube.json");
+    ASSERT_EQ(ReadScene(ReadWineFile(scene), HostNameFromUtf8, &gHostSession.document, &warnings, &error), 1) << error;
+    HWND window = static_cast<HWND>(OpenHostWindow(plugin, scene, kViewIso));
+    ASSERT_NE(window, nullptr) << "the window opens";
+
+    const std::vector<unsigned char> iso = ClientPixels(window, folder);
+    ASSERT_FALSE(iso.empty()) << "the window's picture";
+    EXPECT_GT(CountColor(iso, kRenderHighlight), 50) << "the selected line in the highlight colour";
+    EXPECT_GT(CountColor(iso, kRenderAxis[1]), 20) << "the current object's green arrow";
+    EXPECT_GT(CountColor(iso, kRenderCurrentEdge), 200) << "the current object's edges";
+
+    // A drag to the right turns the view about +Y.
+    PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(100, 100));
+    PostMessageW(window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(160, 100));
+    PostMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(160, 100));
+    Pump([] { return true; });
+    const std::vector<unsigned char> turned = ClientPixels(window, folder);
+    EXPECT_TRUE(turned.size() == iso.size() && turned != iso) << "dragging orbits the view";
+
+    EXPECT_TRUE(PostAndWait(window, kHostCommandView + kViewIso, [] { return true; })) << "View > Iso";
+    EXPECT_TRUE(ClientPixels(window, folder) == iso) << "View > Iso gives back the first view";
+    EXPECT_TRUE(PostAndWait(window, kHostCommandView + kViewTop, [] { return true; })) << "View > Top";
+    EXPECT_TRUE(ClientPixels(window, folder) != iso) << "View > Top shows another view";
+    CloseHostWindow();
+    gHostSession.mainWindow = previousMain;
+    RemoveSettingsFolder(folder);
 }
 
 }  // namespace

@@ -13,10 +13,6 @@
 #include "host/Win32Text.h"
 #include "tests/wine/WineHost.h"
 
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#include <stb/stb_image.h>
-
 namespace {
 
 const int kWidth = 800;
@@ -30,13 +26,7 @@ struct Picture {
 
 Picture ReadPicture(const std::string& path) {
     Picture picture;
-    const std::string bytes = ReadWineFile(path);
-    int channels = 0;
-    unsigned char* pixels = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
-                                                  int(bytes.size()), &picture.width, &picture.height, &channels, 3);
-    if (!pixels) return Picture();
-    picture.rgb.assign(pixels, pixels + size_t(picture.width) * picture.height * 3);
-    stbi_image_free(pixels);
+    if (!ReadWinePng(path, &picture.width, &picture.height, &picture.rgb)) return Picture();
     return picture;
 }
 
