@@ -264,7 +264,10 @@ int wmain(int argc, wchar_t** argv) {
     const long long commandStart = CounterNow();
     RunRecord record;
     if (args.run.interactive) {
-        if (!OpenHostWindow(plugin, args.scene, args.view)) return Fail("cannot create the main window", 3);
+        if (!OpenHostWindow(plugin, args.scene, args.view)) {
+            if (ownFolder) RemoveSettingsFolder(args.settingsDir);
+            return Fail("cannot create the main window", 3);
+        }
         // A first command given on the command line is answered from it when answers or actions are given.
         const AutomationScript& script = args.run.script;
         const bool scripted = !script.answers.empty() || !script.dialogActions.empty();
@@ -277,14 +280,15 @@ int wmain(int argc, wchar_t** argv) {
     record.warnings.insert(record.warnings.begin(), loadWarnings.begin(), loadWarnings.end());
     timings.command = MillisecondsSince(commandStart);
     if (ownFolder) RemoveSettingsFolder(args.settingsDir);
+    const long long writeStart = CounterNow();
+    std::string text = RunText(record, gHostSession, Utf8FromCodePage932);
+    timings.writeScene = MillisecondsSince(writeStart);
+    if (!WriteOutput(args.out, WithTimings(std::move(text), timings))) return Fail("cannot write " + args.out, 4);
+    // The picture comes after the record, which a picture that can't be written must not cost.
     if (!args.render.empty()) {
         const RenderPicture picture = BeforeAfterPicture(before, gHostSession.document, record, ViewCamera(args.view),
                                                          args.renderWidth, args.renderHeight, Utf8FromCodePage932);
         if (!WriteRenderPng(picture, args.render)) return Fail("cannot write " + args.render, 4);
     }
-    const long long writeStart = CounterNow();
-    std::string text = RunText(record, gHostSession, Utf8FromCodePage932);
-    timings.writeScene = MillisecondsSince(writeStart);
-    if (!WriteOutput(args.out, WithTimings(std::move(text), timings))) return Fail("cannot write " + args.out, 4);
     return 0;
 }

@@ -247,13 +247,15 @@ TEST_F(HostRender, RefusesBadRenderOptions) {
     const Case cases[] = {
         {run + "--render " + folder + "\\x.png --view side", 2, "--view is iso, front, top or right"},
         {run + "--render " + folder + "\\x.png --render-size 10x10", 2, "--render-size is WIDTHxHEIGHT"},
-        {run + "--render " + folder + "\\no\\such\\folder\\x.png", 4, "cannot write"},
+        {run + "--out " + folder + "\\run.json --render " + folder + "\\no\\such\\folder\\x.png", 4, "cannot write"},
     };
     for (const Case& c : cases) {
         std::string console;
         EXPECT_EQ(RunProgram(c.arguments, &console), c.exitCode) << c.arguments << ": " << console;
         EXPECT_NE(console.find(c.message), std::string::npos) << c.arguments << ": names the fault: " << console;
     }
+    const nlohmann::json record = nlohmann::json::parse(ReadWineFile(folder + "\\run.json"), nullptr, false);
+    EXPECT_TRUE(record.is_object() && record["result"] == 1) << "a picture that can't be written leaves the record";
 }
 
 }  // namespace
