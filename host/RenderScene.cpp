@@ -190,12 +190,13 @@ std::vector<RenderItem> BuildDrawList(const HostDocument& document, const Render
                             ? document.current
                             : -1;
     for (int i = 0; i < count; ++i) {
-        if (document.objects[i]) AddSelectedFaces(*document.objects[i], &items);
-    }
-    for (int i = 0; i < count; ++i) {
         if (document.objects[i] && i != current) AddEdges(*document.objects[i], kRenderEdge, 1, &items);
     }
     if (current >= 0) AddEdges(*document.objects[current], kRenderCurrentEdge, 2, &items);
+    // Over the edges, so that a selection on a dense mesh still shows.
+    for (int i = 0; i < count; ++i) {
+        if (document.objects[i]) AddSelectedFaces(*document.objects[i], &items);
+    }
     std::vector<RenderItem> markers;
     for (int i = 0; i < count; ++i) {
         if (document.objects[i]) AddSelection(*document.objects[i], &items, &markers);

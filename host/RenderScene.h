@@ -1,5 +1,5 @@
 // What the host's pictures show of a document: a draw list in global space
-// (ground grid, global axes, selected faces, edges, selected lines and
+// (ground grid, global axes, edges, selected faces, selected lines and
 // vertices, each object's local axes), and the picture of one or more
 // panels that share one camera, projected to pixels with their captions.
 // Painted by the Windows layer (Win32Render.cpp).
@@ -95,8 +95,8 @@ struct RenderPanelSource {
 
 // The extent of the given documents together (null entries are skipped).
 RenderExtent SceneExtent(const std::vector<const HostDocument*>& documents);
-// What the document shows, in painting order: grid, global axes, selected faces, edges (the current
-// object's stronger, after the others), selected lines and vertices, local axes (the current object's last).
+// What the document shows, in painting order: grid, global axes, edges (the current object's stronger,
+// after the others), selected faces, selected lines and vertices, local axes (the current object's last).
 std::vector<RenderItem> BuildDrawList(const HostDocument& document, const RenderExtent& extent);
 // The current object's name, scaling, rotation and translation, one line each.
 std::vector<std::string> DocumentCaption(const HostDocument& document, NameConversion toUtf8);

@@ -50,15 +50,43 @@ HFONT MakeFont(int height, int weight) {
                        CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY, DEFAULT_PITCH | FF_SWISS, kFontFace);
 }
 
-void DrawSegment(HDC dc, POINT from, POINT to, RenderColor color, int width) {
+// The pen selected into a DC, kept while the lines drawn share its colour
+// and width: a mesh's thousands of edges need one pen, not one each.
+struct PenChoice {
+    HDC dc = nullptr;
+    HPEN pen = nullptr;           // null: the DC has its own pen
+    HGDIOBJ original = nullptr;   // the DC's pen before the first choice
+    RenderColor color;
+    int width = 0;
+};
+
+void UsePen(PenChoice* choice, RenderColor color, int width) {
+    if (choice->pen && choice->width == width && choice->color.r == color.r && choice->color.g == color.g &&
+        choice->color.b == color.b) {
+        return;
+    }
     HPEN pen = CreatePen(PS_SOLID, width, Colour(color));
-    HGDIOBJ old = SelectObject(dc, pen);
-    MoveToEx(dc, from.x, from.y, nullptr);
-    LineTo(dc, to.x, to.y);
+    HGDIOBJ old = SelectObject(choice->dc, pen);
+    if (choice->pen) DeleteObject(choice->pen);
+    else choice->original = old;
+    choice->pen = pen;
+    choice->color = color;
+    choice->width = width;
+}
+
+void ReleasePen(PenChoice* choice) {
+    if (!choice->pen) return;
+    SelectObject(choice->dc, choice->original);
+    DeleteObject(choice->pen);
+    choice->pen = nullptr;
+}
+
+void DrawSegment(PenChoice* pens, POINT from, POINT to, RenderColor color, int width) {
+    UsePen(pens, color, width);
+    MoveToEx(pens->dc, from.x, from.y, nullptr);
+    LineTo(pens->dc, to.x, to.y);
     // A one-pixel pen leaves the last pixel out.
-    if (width == 1) SetPixel(dc, to.x, to.y, Colour(color));
-    SelectObject(dc, old);
-    DeleteObject(pen);
+    if (width == 1) SetPixel(pens->dc, to.x, to.y, Colour(color));
 }
 
 void FillPolygon(HDC dc, const POINT* points, int count, RenderColor color) {
@@ -73,7 +101,8 @@ void FillPolygon(HDC dc, const POINT* points, int count, RenderColor color) {
 
 // A shaft and a filled head whose size follows the pen; an arrow pointing at
 // the eye shows as a ring.
-void DrawArrow(HDC dc, const ScreenItem& item) {
+void DrawArrow(PenChoice* pens, const ScreenItem& item) {
+    HDC dc = pens->dc;
     const ScreenPoint tail = item.points[0], tip = item.points[1];
     const double dx = tip.x - tail.x, dy = tip.y - tail.y;
     const double length = std::sqrt(dx * dx + dy * dy);
@@ -93,7 +122,7 @@ void DrawArrow(HDC dc, const ScreenItem& item) {
     const double ux = dx / length, uy = dy / length;
     const double headLength = std::min(head, length * 0.5);
     const ScreenPoint base{tip.x - ux * headLength, tip.y - uy * headLength};
-    DrawSegment(dc, At(tail), At(base), item.color, item.width);
+    DrawSegment(pens, At(tail), At(base), item.color, item.width);
     const double half = headLength * 0.45;
     const POINT triangle[3] = {At(tip), At(ScreenPoint{base.x - uy * half, base.y + ux * half}),
                                At(ScreenPoint{base.x + uy * half, base.y - ux * half})};
@@ -148,6 +177,8 @@ void PaintPanel(HDC dc, HDC mask, void* maskBits, void* bits, const RenderPictur
     SaveDC(dc);
     IntersectClipRect(dc, panel.area.left, panel.area.top, panel.area.left + panel.area.width,
                       panel.area.top + panel.area.height);
+    PenChoice pens;
+    pens.dc = dc;
     for (size_t i = 0; i < panel.items.size();) {
         const ScreenItem& item = panel.items[i];
         if (item.kind == kRenderFace) {
@@ -158,9 +189,9 @@ void PaintPanel(HDC dc, HDC mask, void* maskBits, void* bits, const RenderPictur
         ++i;
         if (!Finite(item)) continue;
         if (item.kind == kRenderLine && item.points.size() >= 2) {
-            DrawSegment(dc, At(item.points[0]), At(item.points[1]), item.color, item.width);
+            DrawSegment(&pens, At(item.points[0]), At(item.points[1]), item.color, item.width);
         } else if (item.kind == kRenderArrow && item.points.size() >= 2) {
-            DrawArrow(dc, item);
+            DrawArrow(&pens, item);
         } else if (item.kind == kRenderMarker) {
             const POINT c = At(item.points[0]);
             const int half = item.width / 2;
@@ -170,6 +201,7 @@ void PaintPanel(HDC dc, HDC mask, void* maskBits, void* bits, const RenderPictur
             DeleteObject(brush);
         }
     }
+    ReleasePen(&pens);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, Colour(kRenderText));
     PutText(dc, titleFont, panel.title, panel.area.left + panel.area.width / 2, 4, TA_CENTER);
@@ -179,7 +211,10 @@ void PaintPanel(HDC dc, HDC mask, void* maskBits, void* bits, const RenderPictur
     }
     RestoreDC(dc, -1);
     if (panel.area.left > 0) {
-        DrawSegment(dc, POINT{panel.area.left, 0}, POINT{panel.area.left, picture.height - 1}, kSeparator, 1);
+        PenChoice separator;
+        separator.dc = dc;
+        DrawSegment(&separator, POINT{panel.area.left, 0}, POINT{panel.area.left, picture.height - 1}, kSeparator, 1);
+        ReleasePen(&separator);
     }
 }
 

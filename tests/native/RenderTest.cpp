@@ -170,6 +170,7 @@ TEST(RenderDrawList, ShowsEdgesSelectionAndTheCurrentObjectLast) {
     const std::vector<const RenderItem*> faces = ItemsOf(items, kRenderFace);
     ASSERT_EQ(faces.size(), 1u) << "one selected face";
     EXPECT_TRUE(SameColor(faces[0]->color, kRenderHighlight)) << "in the highlight colour";
+    EXPECT_GT(faces[0] - items.data(), std::ptrdiff_t(firstCurrentEdge)) << "over the edges, seen on a dense mesh too";
     ASSERT_EQ(faces[0]->points.size(), 4u) << "with the face's four points";
     for (const RenderVector& p : faces[0]->points) EXPECT_EQ(p.z, 1.0) << "of the +Z face";
     const std::vector<const RenderItem*> markers = ItemsOf(items, kRenderMarker);
