@@ -2,8 +2,6 @@
 
 #include <windows.h>
 
-#include <cstdio>
-
 #include "host/HostDocument.h"
 #include "host/Win32Text.h"
 
@@ -105,17 +103,6 @@ void RemoveSettingsFolder(const std::string& path) {
     RemoveDirectoryW((folder + L"\\Object").c_str());
     RemoveFilesIn(folder);
     RemoveDirectoryW(folder.c_str());
-}
-
-int ReadWholeFile(const std::string& path, std::string* text) {
-    FILE* file = _wfopen(WideFromUtf8(path).c_str(), L"rb");
-    if (!file) return 0;
-    char buffer[65536];
-    size_t read = 0;
-    while ((read = std::fread(buffer, 1, sizeof(buffer), file)) > 0) text->append(buffer, read);
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    return !failed;
 }
 
 int FolderExists(const std::string& path) {

@@ -31,7 +31,6 @@ int AnsiPathFromUtf8(const std::string& path, std::string* ansi);  // what the p
 int MakeSettingsFolder(std::string* path);     // a fresh temporary folder with an empty Object subfolder (UTF-8)
 void RemoveSettingsFolder(const std::string& path);  // removes what MakeSettingsFolder made, with its files
 int FolderExists(const std::string& path);     // 1 when `path` (UTF-8) names a folder
-int ReadWholeFile(const std::string& path, std::string* text);  // appends the file's bytes (UTF-8 path); 0 on failure
 
 // MQCheckVersion then MQInit with this program's path; 0 with a one-line reason when refused.
 int StartPlugin(const PluginModule& plugin, unsigned int hostVersion, std::string* error);
