@@ -3,6 +3,8 @@
 // component to 32 bits.
 #pragma once
 
+#include <cmath>
+
 #include "interface/GeometryTypes.h"
 
 Point3 Add(Point3 a, Point3 b);                     // a + b, per component
@@ -14,3 +16,4 @@ Point3 Normalize(Point3 v);                         // v / Length(v); v must not
 Point3 NormalizeOrZero(Point3 v);                   // (0, 0, 0) when Length(v) is exactly 0
 Point3 TriangleNormal(Point3 p, Point3 q, Point3 r);  // (q - p) x (r - p), not normalised
 bool PointsEqual(Point3 a, Point3 b);               // all three coordinates equal as 32-bit floats
+inline bool PointIsFinite(Point3 p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }  // inline for the vertex loops

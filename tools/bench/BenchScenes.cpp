@@ -6,6 +6,8 @@
 #include "commands/AimCurrentObject.h"
 #include "commands/FrameBefore.h"
 #include "commands/MirrorAndAnotherLocal.h"
+#include "commands/ShapeTransform.h"
+#include "geometry/LocalFrame.h"
 #include "geometry/SelectionSurvey.h"
 #include "plugin/DocumentChecks.h"
 #include "tests/native/NativeHost.h"
@@ -140,10 +142,11 @@ int PrepareShapeTransform(DirectionMode direction, int move) {
     gCommandOptions = CommandOptions{direction, 1, move, 1, 0, 1, 1, 1, -1};
     if (direction == AnotherLocal) gCommandOptions.otherObject = gHostSession.document.current + 1;
     CaptureFrameBefore(doc);
-    if (direction == Mirror) {
-        MirrorCurrentObject(doc);
-        return 1;
-    }
-    if (direction == AnotherLocal) return TakeOverOtherFrame(doc);
-    return AimCurrentObject(doc);
+    int planned = 1;
+    if (direction == Mirror) MirrorCurrentObject(doc);
+    else if (direction == AnotherLocal) planned = TakeOverOtherFrame(doc);
+    else planned = AimCurrentObject(doc);
+    if (!planned || !PlannedFrameIsFinite() || !PrepareShapeMapping()) return 0;
+    WritePlannedFrame();
+    return 1;
 }
