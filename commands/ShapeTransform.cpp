@@ -137,11 +137,14 @@ template <Point3 (*Map)(Point3, const ShapeMapping&)>
 void MapVertices(ObjectHandle obj, const ShapeMapping& mapping) {
     const MQObj_GetVertexFunction getVertex = gHostApi.MQObj_GetVertex;
     const MQObj_SetVertexFunction setVertex = gHostApi.MQObj_SetVertex;
+    // A copy of its own, which no host call can change: the compiler keeps
+    // what it can of it in registers.
+    const ShapeMapping m = mapping;
     const int vertexCount = gHostApi.MQObj_GetVertexCount(obj);
     for (int v = 0; v < vertexCount; ++v) {
         Point3 p;
         getVertex(obj, v, &p);
-        Point3 q = Map(p, mapping);
+        Point3 q = Map(p, m);
         if (!PointIsFinite(q) && PointIsFinite(p)) q = p;
         setVertex(obj, v, &q);
     }
