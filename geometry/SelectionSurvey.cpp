@@ -9,7 +9,7 @@ namespace {
 // The most points of a face the survey reads. A face reporting more is not
 // surveyed, like one that names a vertex its object lacks: the buffer is
 // fixed, so no host can make it grow without bound.
-const int kMaxFacePoints = 65536;
+const int kMaxFacePoints = 1 << 20;
 
 // The point indices of the face last fetched, written by FetchFacePoints.
 int gFacePoints[kMaxFacePoints];

@@ -78,6 +78,15 @@ void SelectEveryVertex(HostObject* object) {
     for (int v = 0; v < int(object->vertices.size()); ++v) object->selectedVertices.insert(v);
 }
 
+// One face through every vertex, in order, selected with all its edges.
+void MakeOneFaceOfEveryVertex(HostObject* object) {
+    std::vector<int> face(object->vertices.size());
+    for (int v = 0; v < int(face.size()); ++v) face[v] = v;
+    object->faces.assign(1, face);
+    object->selectedFaces.insert(0);
+    for (int e = 0; e < int(face.size()); ++e) object->selectedLines.insert({0, e});
+}
+
 void SelectEveryFace(HostObject* object) {
     for (int f = 0; f < int(object->faces.size()); ++f) object->selectedFaces.insert(f);
 }
@@ -100,10 +109,11 @@ void BuildScene(BenchScene scene, int vertexCount) {
         document.current = 1;
     }
     HostObject* mesh = AddObject("Mesh", scene == AimChildScene ? 1 : 0);
-    FillGrid(mesh, vertexCount, scene != CenterScene);
+    FillGrid(mesh, vertexCount, scene != CenterScene && scene != SurveyManyPointScene);
     switch (scene) {
         case SurveyFacesScene: SelectEveryFace(mesh); SelectEveryVertex(mesh); break;
         case SurveyVerticesScene: SelectEveryVertex(mesh); break;
+        case SurveyManyPointScene: MakeOneFaceOfEveryVertex(mesh); break;
         case CenterScene: mesh->selectedVertices.insert(vertexCount / 2); break;
         default: mesh->selectedFaces.insert(0); break;
     }
