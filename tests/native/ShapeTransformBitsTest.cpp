@@ -7,12 +7,9 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <limits>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,6 +22,7 @@
 #include "geometry/SelectionSurvey.h"
 #include "geometry/Vector.h"
 #include "options/CommandOptions.h"
+#include "tests/native/GeometryGoldenTest.h"
 #include "tests/native/NativeHost.h"
 
 namespace {
@@ -225,28 +223,22 @@ struct GoldenInputs {
 
 GoldenInputs ReadGoldenInputs() {
     const std::string source = __FILE__;
-    std::ifstream file(source.substr(0, source.rfind("/tests/")) + "/tests/data/geometry-golden.txt");
     GoldenInputs inputs;
-    std::string line;
-    while (std::getline(file, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        std::istringstream fields(line);
-        std::string name, token;
-        fields >> name;
-        std::vector<float> in;
-        while (fields >> token && token != "->") in.push_back(FloatOfBits(uint32_t(std::strtoul(token.c_str(), nullptr, 16))));
-        if ((name == "Add" || name == "Subtract") && in.size() == 6) {
-            inputs.points.push_back({in[0], in[1], in[2]});
-            inputs.points.push_back({in[3], in[4], in[5]});
-        } else if (name == "TransformPoint" && in.size() == 19) {
-            inputs.points.push_back({in[0], in[1], in[2]});
-            Matrix4 m;
-            for (int i = 0; i < 16; ++i) m.m[i] = in[3 + i];
-            inputs.matrices.push_back(m);
-        } else if (name == "RotationMatrix" && in.size() == 3) {
-            inputs.angles.push_back({in[0], in[1], in[2]});
-        }
-    }
+    ReadGoldenCases(source.substr(0, source.rfind("/tests/")) + "/tests/data/geometry-golden.txt",
+                    [&](const std::string&, const std::string& name, const std::vector<std::string>& tokens,
+                        const std::vector<std::string>&) {
+                        std::vector<float> in;
+                        for (const std::string& token : tokens) in.push_back(golden::FloatOfBits(token));
+                        if ((name == "Add" || name == "Subtract") && in.size() == 6) {
+                            inputs.points.push_back(golden::PointAt(in, 0));
+                            inputs.points.push_back(golden::PointAt(in, 3));
+                        } else if (name == "TransformPoint" && in.size() == 19) {
+                            inputs.points.push_back(golden::PointAt(in, 0));
+                            inputs.matrices.push_back(golden::MatrixAt(in, 3));
+                        } else if (name == "RotationMatrix" && in.size() == 3) {
+                            inputs.angles.push_back({in[0], in[1], in[2]});
+                        }
+                    });
     return inputs;
 }
 
