@@ -81,11 +81,13 @@ void SelectEveryVertex(HostObject* object) {
 
 // One face through every vertex, in order, selected with all its edges.
 void MakeOneFaceOfEveryVertex(HostObject* object) {
-    std::vector<int> face(object->vertices.size());
-    for (int v = 0; v < int(face.size()); ++v) face[v] = v;
-    object->faces.assign(1, face);
+    const int n = int(object->vertices.size());
+    object->faces = HostFaceList();
+    object->faces.reserve(1, size_t(n));
+    for (int v = 0; v < n; ++v) object->faces.addPoint(v);
+    object->faces.endFace();
     object->selectedFaces.insert(0);
-    for (int e = 0; e < int(face.size()); ++e) object->selectedLines.insert({0, e});
+    for (int e = 0; e < n; ++e) object->selectedLines.insert({0, e});
 }
 
 void SelectEveryFace(HostObject* object) {
