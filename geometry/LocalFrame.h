@@ -6,8 +6,10 @@
 
 // The orientation the next application gives the current object. Starts at
 // (0, 0, 0) when the plug-in is loaded and is never reset; written by the
-// commands and AimYAxis, read by SetWorldOrientation and ApplyOrientation.
+// commands and AimYAxis, read by PlanWorldOrientation and PlanOrientation.
 extern EulerAngles gOrientationAngles;
+
+const int kMaxPlannedWrites = 3;  // scaling, rotation and translation, the most one step writes
 
 // The frame writes one step of a command has computed, checked before the
 // first of them reaches the host. Filled by StartFramePlan and the Plan
@@ -15,11 +17,9 @@ extern EulerAngles gOrientationAngles;
 struct PlannedFrame {
     ObjectHandle object;   // the object the writes go to
     int count;             // writes planned, 0 to kMaxPlannedWrites
-    int codes[3];          // MQObj_SetFloatArray codes, in the order they are written
-    float values[3][16];   // 3 floats each, 16 for the local matrix
+    int codes[kMaxPlannedWrites];          // MQObj_SetFloatArray codes, in the order they are written
+    float values[kMaxPlannedWrites][16];   // 3 floats each, 16 for the local matrix
 };
-
-const int kMaxPlannedWrites = 3;
 
 extern PlannedFrame gPlannedFrame;
 
