@@ -1,6 +1,8 @@
 #include "commands/ShapeTransform.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "commands/FrameBefore.h"
 #include "commands/MirrorAndAnotherLocal.h"
@@ -130,6 +132,22 @@ inline Point3 MapTakenOver(Point3 p, const ShapeMapping& m) {
     return q;
 }
 
+// The point the host just wrote, read back in the widths of its likely
+// stores (8 bytes, then 4): a narrower read inside a wider store may not be
+// forwarded from it and waits for the store to reach the cache.
+inline Point3 LoadedAsStored(const Point3& stored) {
+    uint64_t xy;
+    uint32_t z;
+    std::memcpy(&xy, &stored.x, sizeof xy);
+    std::memcpy(&z, &stored.z, sizeof z);
+    const uint32_t x = uint32_t(xy), y = uint32_t(xy >> 32);
+    Point3 p;
+    std::memcpy(&p.x, &x, sizeof x);
+    std::memcpy(&p.y, &y, sizeof y);
+    std::memcpy(&p.z, &z, sizeof z);
+    return p;
+}
+
 // One read and one write per vertex. A finite position whose image is not
 // finite (it overflows the float range) is written back as it was: no
 // vertex of a sound shape becomes unusable.
@@ -142,8 +160,9 @@ void MapVertices(ObjectHandle obj, const ShapeMapping& mapping) {
     const ShapeMapping m = mapping;
     const int vertexCount = gHostApi.MQObj_GetVertexCount(obj);
     for (int v = 0; v < vertexCount; ++v) {
-        Point3 p;
-        getVertex(obj, v, &p);
+        Point3 stored;
+        getVertex(obj, v, &stored);
+        const Point3 p = LoadedAsStored(stored);
         Point3 q = Map(p, m);
         if (!PointIsFinite(q) && PointIsFinite(p)) q = p;
         setVertex(obj, v, &q);
