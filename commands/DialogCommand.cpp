@@ -52,12 +52,12 @@ int RunDialogCommand(DocumentHandle doc) {
     if (!SaveSettings()) return 0;
     CaptureFrameBefore(doc);
     const EulerAngles carried = gOrientationAngles;
-    if (!PlanModeStep(doc)) return 0;
+    const int planned = PlanModeStep(doc);
     // Everything the run writes is known before its first write: a frame or
     // a mapping that is not finite (a parent without inverse, a frame that
     // overflows) is refused with the document as it was.
     const int transform = gCommandOptions.transform == 1;
-    if (!PlannedFrameIsFinite() || (transform && !PrepareShapeMapping())) {
+    if (!planned || !PlannedFrameIsFinite() || (transform && !PrepareShapeMapping())) {
         gOrientationAngles = carried;
         return 0;
     }
