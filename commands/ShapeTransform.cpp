@@ -132,9 +132,12 @@ inline Point3 MapTakenOver(Point3 p, const ShapeMapping& m) {
     return q;
 }
 
-// The point the host just wrote, read back in the widths of its likely
-// stores (8 bytes, then 4): a narrower read inside a wider store may not be
-// forwarded from it and waits for the store to reach the cache.
+// The point the host just wrote, read back in words as wide as the target's
+// integer registers allow (an 8-byte and a 4-byte word on x86-64, three
+// 4-byte words on i686): the widths in which a host copying a Point3 as a
+// record stores it. A read narrower than the store it lies in, or spanning
+// two, is not forwarded from the store and waits for it to reach the cache,
+// at the head of every vertex's chain of steps.
 inline Point3 LoadedAsStored(const Point3& stored) {
     uint64_t xy;
     uint32_t z;
