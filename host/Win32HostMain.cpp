@@ -10,8 +10,12 @@
 #include <vector>
 
 #include "host/HostDocument.h"
+#include "host/RenderScene.h"
 #include "host/SceneJson.h"
+#include "host/Win32Files.h"
 #include "host/Win32HostRunner.h"
+#include "host/Win32HostWindow.h"
+#include "host/Win32Render.h"
 #include "host/Win32Text.h"
 
 namespace {
@@ -19,7 +23,8 @@ namespace {
 const char kUsage[] =
     "usage: vossimer-host (--edition en|ja | --plugin PATH) [--list] --scene FILE.json --menu dialog|simple|center|N "
     "[--answer ok|yes|no|cancel|esc]... [--dialog ACTION]... [--settings-dir DIR] [--host-version HEX] [--out FILE.json] "
-    "[--interactive] [--screenshot FILE.png] [--no-vertex-log]";
+    "[--interactive] [--screenshot FILE.png] [--no-vertex-log] [--render FILE.png] [--view iso|front|top|right] "
+    "[--render-size WxH]";
 
 // The command line, parsed. Written by ParseArguments.
 struct Arguments {
@@ -32,6 +37,10 @@ struct Arguments {
     unsigned int hostVersion = kDefaultHostVersion;  // passed to MQCheckVersion
     std::string out;           // UTF-8; empty: standard output
     bool vertexLog = true;     // false: vertex, face-point and selection calls are left out of "calls" (large scenes)
+    std::string render;        // UTF-8; empty: no before-and-after picture
+    RenderViewKind view = kViewIso;  // the picture's view
+    int renderWidth = kRenderDefaultWidth;    // the picture's size in pixels
+    int renderHeight = kRenderDefaultHeight;
 };
 
 // Milliseconds spent in each stage of one run, from QueryPerformanceCounter.
@@ -70,7 +79,7 @@ int ParseHex(const std::string& text, unsigned int* value) {
 
 bool TakesValue(const std::string& option) {
     for (const char* known : {"--edition", "--plugin", "--scene", "--menu", "--answer", "--dialog", "--settings-dir",
-                              "--host-version", "--out", "--screenshot"}) {
+                              "--host-version", "--out", "--screenshot", "--render", "--view", "--render-size"}) {
         if (option == known) return true;
     }
     return false;
@@ -138,6 +147,18 @@ int ParseArguments(const std::vector<std::string>& words, Arguments* args, std::
             }
         } else if (option == "--out") {
             args->out = value;
+        } else if (option == "--render") {
+            args->render = value;
+        } else if (option == "--view") {
+            if (!ParseRenderView(value, &args->view)) {
+                *error = "--view is iso, front, top or right, not " + value;
+                return 0;
+            }
+        } else if (option == "--render-size") {
+            if (!ParseRenderSize(value, &args->renderWidth, &args->renderHeight)) {
+                *error = "--render-size is WIDTHxHEIGHT, each 16 to 8192, not " + value;
+                return 0;
+            }
         } else {
             args->run.script.screenshotPath = value;
         }
@@ -146,22 +167,12 @@ int ParseArguments(const std::vector<std::string>& words, Arguments* args, std::
         *error = "--edition or --plugin is needed";
         return 0;
     }
-    if (!args->list && (args->scene.empty() || !args->hasMenu)) {
+    // The interactive window can start without a command: its menu runs them.
+    if (!args->list && (args->scene.empty() || (!args->hasMenu && !args->run.interactive))) {
         *error = "--scene and --menu are needed";
         return 0;
     }
     return 1;
-}
-
-int ReadFile(const std::string& path, std::string* text) {
-    FILE* file = _wfopen(WideFromUtf8(path).c_str(), L"rb");
-    if (!file) return 0;
-    char buffer[65536];
-    size_t read = 0;
-    while ((read = std::fread(buffer, 1, sizeof(buffer), file)) > 0) text->append(buffer, read);
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    return !failed;
 }
 
 int WriteOutput(const std::string& path, const std::string& text) {
@@ -170,10 +181,7 @@ int WriteOutput(const std::string& path, const std::string& text) {
         const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
         return std::fflush(stdout) == 0 && written;
     }
-    FILE* file = _wfopen(WideFromUtf8(path).c_str(), L"wb");
-    if (!file) return 0;
-    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    return std::fclose(file) == 0 && written;
+    return WriteWholeFile(path, text.data(), text.size());
 }
 
 // The performance counter, declared here so that this file stays free of
@@ -226,14 +234,15 @@ int wmain(int argc, wchar_t** argv) {
     if (!args.list) {
         const long long loadStart = CounterNow();
         std::string text;
-        if (!ReadFile(args.scene, &text)) return Fail("cannot read the scene " + args.scene, 2);
+        if (!ReadWholeFile(args.scene, &text)) return Fail("cannot read the scene " + args.scene, 2);
         if (!ReadScene(text, HostNameFromUtf8, &gHostSession.document, &loadWarnings, &error)) {
             return Fail("malformed scene " + args.scene + ": " + error, 2);
         }
         timings.loadScene = MillisecondsSince(loadStart);
     }
 
-    if (!CreateHostWindow()) return Fail("cannot create the main window", 3);
+    // An interactive run's main window is the host window, made once the plug-in's menu is known.
+    if (!args.run.interactive && !CreateHostWindow()) return Fail("cannot create the main window", 3);
     PluginModule plugin;
     if (!LoadPluginModule(args.plugin, &plugin, &error)) return Fail(error, 3);
     if (!StartPlugin(plugin, args.hostVersion, &error)) return Fail(error, 3);
@@ -251,8 +260,23 @@ int wmain(int argc, wchar_t** argv) {
         return Fail("the settings folder " + args.settingsDir + " has characters outside the ANSI code page", 2);
     }
     gHostSession.logVertexCalls = args.vertexLog;
+    const HostDocument before = args.render.empty() ? HostDocument() : CopyDocument(gHostSession.document);
     const long long commandStart = CounterNow();
-    RunRecord record = RunMenu(plugin, args.run);
+    RunRecord record;
+    if (args.run.interactive) {
+        if (!OpenHostWindow(plugin, args.scene, args.view)) {
+            if (ownFolder) RemoveSettingsFolder(args.settingsDir);
+            return Fail("cannot create the main window", 3);
+        }
+        // A first command given on the command line is answered from it when answers or actions are given.
+        const AutomationScript& script = args.run.script;
+        const bool scripted = !script.answers.empty() || !script.dialogActions.empty();
+        if (args.hasMenu) RunHostWindowCommand(args.run.menuIndex, scripted ? &script : nullptr);
+        RunHostWindow();
+        record = HostWindowLastRun();
+    } else {
+        record = RunMenu(plugin, args.run);
+    }
     record.warnings.insert(record.warnings.begin(), loadWarnings.begin(), loadWarnings.end());
     timings.command = MillisecondsSince(commandStart);
     if (ownFolder) RemoveSettingsFolder(args.settingsDir);
@@ -260,5 +284,11 @@ int wmain(int argc, wchar_t** argv) {
     std::string text = RunText(record, gHostSession, Utf8FromCodePage932);
     timings.writeScene = MillisecondsSince(writeStart);
     if (!WriteOutput(args.out, WithTimings(std::move(text), timings))) return Fail("cannot write " + args.out, 4);
+    // The picture comes after the record, which a picture that can't be written must not cost.
+    if (!args.render.empty()) {
+        const RenderPicture picture = BeforeAfterPicture(before, gHostSession.document, record, ViewCamera(args.view),
+                                                         args.renderWidth, args.renderHeight, Utf8FromCodePage932);
+        if (!WriteRenderPng(picture, args.render)) return Fail("cannot write " + args.render, 4);
+    }
     return 0;
 }

@@ -8,6 +8,10 @@
 #include "host/SceneJson.h"
 #include "host/Win32Text.h"
 
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_STATIC
+#include <stb/stb_image.h>
+
 namespace {
 
 // The editions loaded so far, by name (a null module when one failed to
@@ -102,4 +106,15 @@ std::string ReadWineFile(const std::string& path) {
     while ((read = std::fread(buffer, 1, sizeof(buffer), file)) > 0) text.append(buffer, read);
     std::fclose(file);
     return text;
+}
+
+int ReadWinePng(const std::string& path, int* width, int* height, std::vector<unsigned char>* rgb) {
+    const std::string bytes = ReadWineFile(path);
+    int channels = 0;
+    unsigned char* pixels = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                                  int(bytes.size()), width, height, &channels, 3);
+    if (!pixels) return 0;
+    rgb->assign(pixels, pixels + size_t(*width) * size_t(*height) * 3);
+    stbi_image_free(pixels);
+    return 1;
 }

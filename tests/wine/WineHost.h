@@ -49,3 +49,5 @@ WineRun RunWineMenuOnDocument(const std::string& edition, HostDocument document,
 WineRun RunWineMenuWithPlugin(const PluginModule& plugin, HostDocument document, int menuIndex,
                               const WineScript& script, int bind);
 std::string ReadWineFile(const std::string& path);  // a whole file (UTF-8 path); empty when unreadable
+// A PNG file's pixels as RGB rows, top first; 0 when it is no readable PNG.
+int ReadWinePng(const std::string& path, int* width, int* height, std::vector<unsigned char>* rgb);

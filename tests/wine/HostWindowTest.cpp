@@ -1,0 +1,199 @@
+// The host's interactive window, driven by posted menu commands: its
+// Plug-ins menu lists each edition's three entries, Simple runs on the cube
+// with its real box, the status line shows the new result, Edit > Undo
+// brings the document back, and the View and Objects menus act.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "host/HostDocument.h"
+#include "host/RenderScene.h"
+#include "host/Win32Automation.h"
+#include "host/Win32HostWindow.h"
+#include "host/Win32Screenshot.h"
+#include "host/Win32Text.h"
+#include "tests/wine/WineHost.h"
+
+namespace {
+
+// The texts of a menu's items, UTF-8.
+std::vector<std::string> MenuTexts(HMENU menu) {
+    std::vector<std::string> texts;
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+        wchar_t text[256] = {0};
+        GetMenuStringW(menu, i, text, 256, MF_BYPOSITION);
+        texts.push_back(Utf8FromWide(text));
+    }
+    return texts;
+}
+
+// The drop-down menu of the menu bar titled `title`; null when there is none.
+HMENU Submenu(HWND window, const std::string& title) {
+    HMENU bar = GetMenu(window);
+    const std::vector<std::string> titles = MenuTexts(bar);
+    for (size_t i = 0; i < titles.size(); ++i) {
+        if (titles[i] == title) return GetSubMenu(bar, int(i));
+    }
+    return nullptr;
+}
+
+// Handles the thread's messages until `done` holds or two seconds pass.
+bool Pump(const std::function<bool()>& done) {
+    for (int round = 0; round < 200; ++round) {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        if (done()) return true;
+        Sleep(10);
+    }
+    return false;
+}
+
+// Posts a menu command and handles the window's messages until `done` holds or two seconds pass.
+bool PostAndWait(HWND window, int command, const std::function<bool()>& done) {
+    PostMessageW(window, WM_COMMAND, MAKEWPARAM(command, 0), 0);
+    return Pump(done);
+}
+
+// The window's client area as RGB pixels, through the host's own screenshot.
+std::vector<unsigned char> ClientPixels(HWND window, const std::string& folder) {
+    const std::string path = folder + "\\window.png";
+    if (!CaptureWindowPng(window, path)) return {};
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+    if (!ReadWinePng(path, &width, &height, &rgb)) return {};
+    return rgb;
+}
+
+// How many pixels show `color`.
+int CountColor(const std::vector<unsigned char>& rgb, RenderColor color) {
+    int count = 0;
+    for (size_t i = 0; i + 2 < rgb.size(); i += 3) {
+        count += rgb[i] == color.r && rgb[i + 1] == color.g && rgb[i + 2] == color.b;
+    }
+    return count;
+}
+
+struct EditionTexts {
+    const char* edition;
+    std::vector<std::string> entries;  // the Plug-ins menu
+    const char* done;                  // Simple's closing message
+};
+
+TEST(HostWindow, RunsSimpleFromItsPluginsMenuShowsTheResultAndUndoesIt) {
+    const EditionTexts editions[] = {
+        {"en", {"Local Vossimer（Dialog）", "Local Vossimer（Simple）", "Local Vossimer（Center）"}, "Done"},
+        {"ja", {"ローカルVossimer（Dialog）", "ローカルVossimer（Simple）", "ローカルVossimer（Center）"},
+         "ローカル座標を設定しました。"},
+    };
+    void* previousMain = WineMainWindow();
+    for (const EditionTexts& e : editions) {
+        const PluginModule& plugin = WineEdition(e.edition);
+        ASSERT_NE(plugin.module, nullptr) << e.edition;
+        std::string error;
+        ASSERT_EQ(StartPlugin(plugin, kDefaultHostVersion, &error), 1) << e.edition << ": " << error;
+        const std::string scene = WineSourcePath("examples/cube.json");
+        std::vector<std::string> warnings;
+        ASSERT_EQ(ReadScene(ReadWineFile(scene), HostNameFromUtf8, &gHostSession.document, &warnings, &error), 1)
+            << error;
+        const EulerAngles before = gHostSession.document.objects[0]->rotation;
+
+        HWND window = static_cast<HWND>(OpenHostWindow(plugin, scene, kViewIso));
+        ASSERT_NE(window, nullptr) << e.edition << ": the window opens";
+        EXPECT_EQ(gHostSession.mainWindow, window) << e.edition << ": it owns the plug-in's windows";
+        wchar_t title[256] = {0};
+        GetWindowTextW(window, title, 256);
+        EXPECT_EQ(Utf8FromWide(title).rfind("cube.json", 0), 0u) << e.edition << ": titled with the scene's name";
+        const std::vector<std::string> bar = MenuTexts(GetMenu(window));
+        EXPECT_EQ(bar, (std::vector<std::string>{"&File", "&Edit", "&View", "&Plug-ins", "&Objects"})) << "menu bar";
+        HMENU plugins = Submenu(window, "&Plug-ins");
+        ASSERT_NE(plugins, nullptr) << e.edition << ": a Plug-ins menu";
+        EXPECT_EQ(MenuTexts(plugins), e.entries) << e.edition << ": the plug-in's own three entries";
+        EXPECT_EQ(MenuTexts(Submenu(window, "&Objects")), std::vector<std::string>{"Cube"}) << "the objects";
+
+        AutomationScript answers;
+        answers.answers = {"ok"};
+        ASSERT_EQ(StartAutomation(answers), 1) << "someone to press OK";
+        const bool ran = PostAndWait(window, kHostCommandPlugin + kSimpleEntry, [] { return HostWindowRunCount() == 1; });
+        const AutomationLog seen = StopAutomation();
+        ASSERT_TRUE(ran) << e.edition << ": Simple ran from the menu";
+        ASSERT_EQ(seen.boxes.size(), 1u) << e.edition << ": with its real box";
+        EXPECT_EQ(seen.boxes[0].text, e.done) << e.edition << ": the closing message";
+        EXPECT_EQ(HostWindowLastRun().result, 1) << e.edition << ": completed";
+        const std::string status = HostWindowStatus();
+        EXPECT_EQ(status.rfind(e.entries[kSimpleEntry] + ": result 1", 0), 0u) << e.edition << ": status " << status;
+        EXPECT_NE(status.find(e.done), std::string::npos) << e.edition << ": the box in the status line: " << status;
+        const EulerAngles after = gHostSession.document.objects[0]->rotation;
+        EXPECT_FALSE(after.yaw == before.yaw && after.pitch == before.pitch && after.roll == before.roll)
+            << e.edition << ": the frame turned";
+
+        EXPECT_TRUE(PostAndWait(window, kHostCommandUndo, [&] { return HostWindowStatus() == "undone"; }))
+            << e.edition << ": Edit > Undo";
+        const EulerAngles undone = gHostSession.document.objects[0]->rotation;
+        EXPECT_TRUE(undone.yaw == before.yaw && undone.pitch == before.pitch && undone.roll == before.roll)
+            << e.edition << ": the document before the command is back";
+        EXPECT_TRUE(PostAndWait(window, kHostCommandUndo, [] { return HostWindowStatus() == "nothing to undo"; }))
+            << e.edition << ": one step of undo";
+
+        gHostSession.document.current = -1;
+        EXPECT_TRUE(PostAndWait(window, kHostCommandObject + 0, [] { return gHostSession.document.current == 0; }))
+            << e.edition << ": the Objects menu makes an object current";
+        EXPECT_EQ(GetMenuState(Submenu(window, "&Objects"), 0, MF_BYPOSITION) & MF_CHECKED, UINT(MF_CHECKED))
+            << e.edition << ": and checks it";
+
+        // Reload reads the scene file again, whatever the document has become.
+        gHostSession.document.objects[0]->rotation = EulerAngles{1, 2, 3};
+        EXPECT_TRUE(PostAndWait(window, kHostCommandReload, [] { return HostWindowStatus() == "opened cube.json"; }))
+            << e.edition << ": File > Reload, status " << HostWindowStatus();
+        const EulerAngles reloaded = gHostSession.document.objects[0]->rotation;
+        EXPECT_TRUE(reloaded.yaw == before.yaw && reloaded.pitch == before.pitch && reloaded.roll == before.roll)
+            << e.edition << ": the file's frame is back";
+        CloseHostWindow();
+        EXPECT_FALSE(IsWindow(window)) << e.edition << ": closed";
+    }
+    gHostSession.mainWindow = previousMain;
+}
+
+TEST(HostWindow, DrawsTheDocumentAndTurnsItsViewByDragAndMenu) {
+    std::string folder;
+    ASSERT_EQ(MakeSettingsFolder(&folder), 1) << "a temporary folder";
+    void* previousMain = WineMainWindow();
+    const PluginModule& plugin = WineEdition("en");
+    ASSERT_NE(plugin.module, nullptr) << "the English edition";
+    std::string error;
+    std::vector<std::string> warnings;
+    const std::string scene = WineSourcePath("examples/cube.json");
+    ASSERT_EQ(ReadScene(ReadWineFile(scene), HostNameFromUtf8, &gHostSession.document, &warnings, &error), 1) << error;
+    HWND window = static_cast<HWND>(OpenHostWindow(plugin, scene, kViewIso));
+    ASSERT_NE(window, nullptr) << "the window opens";
+
+    const std::vector<unsigned char> iso = ClientPixels(window, folder);
+    ASSERT_FALSE(iso.empty()) << "the window's picture";
+    EXPECT_GT(CountColor(iso, kRenderHighlight), 50) << "the selected line in the highlight colour";
+    EXPECT_GT(CountColor(iso, kRenderAxis[1]), 20) << "the current object's green arrow";
+    EXPECT_GT(CountColor(iso, kRenderCurrentEdge), 200) << "the current object's edges";
+
+    // A drag to the right turns the view about +Y.
+    PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(100, 100));
+    PostMessageW(window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(160, 100));
+    PostMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(160, 100));
+    Pump([] { return true; });
+    const std::vector<unsigned char> turned = ClientPixels(window, folder);
+    EXPECT_TRUE(turned.size() == iso.size() && turned != iso) << "dragging orbits the view";
+
+    EXPECT_TRUE(PostAndWait(window, kHostCommandView + kViewIso, [] { return true; })) << "View > Iso";
+    EXPECT_TRUE(ClientPixels(window, folder) == iso) << "View > Iso gives back the first view";
+    EXPECT_TRUE(PostAndWait(window, kHostCommandView + kViewTop, [] { return true; })) << "View > Top";
+    EXPECT_TRUE(ClientPixels(window, folder) != iso) << "View > Top shows another view";
+    CloseHostWindow();
+    gHostSession.mainWindow = previousMain;
+    RemoveSettingsFolder(folder);
+}
+
+}  // namespace
