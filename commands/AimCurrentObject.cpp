@@ -86,7 +86,8 @@ int AimCurrentObject(DocumentHandle doc) {
     const ObjectHandle obj = gFrameBefore.object;
     if (mode != CenterOfGravity) gHostApi.MQDoc_GetGlobalInverseMatrix(doc, obj, &gInverseBefore);
     gDepthBefore = ObjectDepth(obj);
-    ApplyOrientation(doc);
-    if (mode != CenterOfGravity && gCommandOptions.move != 0) MoveLocalOrigin(doc, obj, gSelectionSurvey.centroid);
+    StartFramePlan(obj);
+    if (!PlanOrientation(doc)) return 0;
+    if (mode != CenterOfGravity && gCommandOptions.move != 0) PlanLocalOrigin(doc, obj, gSelectionSurvey.centroid);
     return 1;
 }

@@ -12,4 +12,4 @@ const float kGravityThreshold = 0.0001f;
 int CenterOfGravityDirection(DocumentHandle doc, Point3* direction);  // kSelectionUsable or GravityAtLocalCenter; fetches gInverseBefore
 int LineDirection(Point3* direction);   // kSelectionUsable or SameCoordinates
 int FaceDirection(Point3* direction);   // kSelectionUsable, SameCoordinates or CoordinatesInLine
-int AimCurrentObject(DocumentHandle doc);  // 1 when the frame was written, 0 after reporting a selection error
+int AimCurrentObject(DocumentHandle doc);  // plans the frame in gPlannedFrame: 1 when planned, 0 after reporting a selection error

@@ -5,6 +5,7 @@
 #include "commands/MirrorAndAnotherLocal.h"
 #include "commands/SampleChecks.h"
 #include "commands/ShapeTransform.h"
+#include "geometry/LocalFrame.h"
 #include "geometry/SelectionSurvey.h"
 #include "geometry/Vector.h"
 #include "options/CommandOptions.h"
@@ -28,8 +29,8 @@ int VertexProblem(const SelectionSurvey& survey) {
     return Length(TriangleNormal(p[0], p[1], p[2])) == 0.0f ? CoordinatesInLine : kSelectionUsable;
 }
 
-// 1 when the mode step wrote the frame.
-int RunModeStep(DocumentHandle doc) {
+// 1 when the mode step planned the frame.
+int PlanModeStep(DocumentHandle doc) {
     if (gCommandOptions.direction == Mirror) {
         MirrorCurrentObject(doc);
         return 1;
@@ -50,8 +51,18 @@ int RunDialogCommand(DocumentHandle doc) {
     if (ShowOptionsDialog() != 1) return 0;
     if (!SaveSettings()) return 0;
     CaptureFrameBefore(doc);
-    if (!RunModeStep(doc)) return 0;
-    if (gCommandOptions.transform == 1) TransformShape(doc);
+    const EulerAngles carried = gOrientationAngles;
+    const int planned = PlanModeStep(doc);
+    // Everything the run writes is known before its first write: a frame or
+    // a mapping that is not finite (a parent without inverse, a frame that
+    // overflows) is refused with the document as it was.
+    const int transform = gCommandOptions.transform == 1;
+    if (!planned || !PlannedFrameIsFinite() || (transform && !PrepareShapeMapping())) {
+        gOrientationAngles = carried;
+        return 0;
+    }
+    WritePlannedFrame();
+    if (transform) TransformShape(doc);
     ShowMessage(MessageDone, kBoxOk);
     return 1;
 }

@@ -18,11 +18,16 @@ void StartFromFrameBefore() {
     gNewFrame.translation = gFrameBefore.translation;
 }
 
+void PlanPoint(int code, Point3 p) {
+    const float values[3] = {p.x, p.y, p.z};
+    PlanFrameWrite(code, values);
+}
+
 // A top-level object's local frame is its global one.
-void WriteTopLevelFrame(ObjectHandle obj) {
-    SetLocalScaling(obj, gNewFrame.scaling);
-    SetLocalRotation(obj, gOrientationAngles);
-    SetLocalTranslation(obj, gNewFrame.translation);
+void PlanTopLevelFrame() {
+    PlanPoint(kLocalScalingCode, gNewFrame.scaling);
+    PlanPoint(kLocalRotationCode, Point3{gOrientationAngles.yaw, gOrientationAngles.pitch, gOrientationAngles.roll});
+    PlanPoint(kLocalTranslationCode, gNewFrame.translation);
 }
 
 Matrix4 NewLocalMatrix(DocumentHandle doc, ObjectHandle obj) {
@@ -80,14 +85,15 @@ void MirrorCurrentObject(DocumentHandle doc) {
     }
     const ObjectHandle obj = gFrameBefore.object;
     gDepthBefore = ObjectDepth(obj);
+    StartFramePlan(obj);
     if (gDepthBefore == 0) {
-        WriteTopLevelFrame(obj);
+        PlanTopLevelFrame();
         return;
     }
     const Point3 localScalingBefore = GetLocalScaling(obj);
     const Matrix4 local = NewLocalMatrix(doc, obj);
-    SetLocalMatrix(obj, local);
-    SetLocalScaling(obj, SignedScaling(ReflectionSign(localScalingBefore)));
+    PlanFrameWrite(kLocalMatrixCode, local.m);
+    PlanPoint(kLocalScalingCode, SignedScaling(ReflectionSign(localScalingBefore)));
 }
 
 int TakeOverOtherFrame(DocumentHandle doc) {
@@ -104,10 +110,11 @@ int TakeOverOtherFrame(DocumentHandle doc) {
     if (gCommandOptions.move != 0) gNewFrame.translation = MatrixTranslation(otherGlobal);
     const ObjectHandle obj = gFrameBefore.object;
     gDepthBefore = ObjectDepth(obj);
+    StartFramePlan(obj);
     if (gDepthBefore == 0) {
-        WriteTopLevelFrame(obj);
+        PlanTopLevelFrame();
         return 1;
     }
-    SetLocalMatrix(obj, NewLocalMatrix(doc, obj));
+    PlanFrameWrite(kLocalMatrixCode, NewLocalMatrix(doc, obj).m);
     return 1;
 }

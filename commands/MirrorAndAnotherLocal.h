@@ -14,5 +14,5 @@ struct NewFrame {
 
 extern NewFrame gNewFrame;
 
-void MirrorCurrentObject(DocumentHandle doc);  // mirrors the frame in the chosen global planes
-int TakeOverOtherFrame(DocumentHandle doc);    // 1 when written; 0, nothing written, when the chosen slot holds no object
+void MirrorCurrentObject(DocumentHandle doc);  // plans the frame mirrored in the chosen global planes in gPlannedFrame
+int TakeOverOtherFrame(DocumentHandle doc);    // plans the other object's frame parts in gPlannedFrame; 1 when planned, 0 when the chosen slot holds no object

@@ -47,8 +47,14 @@ int RunSimpleCommand(DocumentHandle doc) {
     const int problem = SelectionProblem(gSelectionSurvey);
     if (problem != kSelectionUsable) return ReportSelectionError(problem);
     DropNonFiniteCarriedAngles();
+    const EulerAngles carried = gOrientationAngles;
     AimYAxis(SelectionDirection(gSelectionSurvey));
-    ApplyOrientation(doc);
+    // A frame that would not be finite (a parent without inverse, an
+    // overflowing normal) is refused: nothing written, the angles kept.
+    if (!ApplyOrientation(doc)) {
+        gOrientationAngles = carried;
+        return 0;
+    }
     ShowMessage(MessageDone, kBoxOk);
     return 1;
 }

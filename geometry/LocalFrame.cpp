@@ -1,9 +1,13 @@
 #include "geometry/LocalFrame.h"
 
+#include <cmath>
+#include <cstring>
+
 #include "geometry/Matrix.h"
 #include "geometry/Rotation.h"
 
 EulerAngles gOrientationAngles = {0.0f, 0.0f, 0.0f};
+PlannedFrame gPlannedFrame;
 
 namespace {
 
@@ -17,6 +21,11 @@ Point3 MatrixValue(const Matrix4& m, int code) {
     float out[3] = {0.0f, 0.0f, 0.0f};
     gHostApi.MQMatrix_FloatValue(&m, code, out);
     return Point3{out[0], out[1], out[2]};
+}
+
+// The floats one write of a code carries.
+int FrameValueCount(int code) {
+    return code == kLocalMatrixCode ? 16 : 3;
 }
 
 }  // namespace
@@ -92,24 +101,82 @@ Matrix4 ComposeLocalMatrix(Point3 s, EulerAngles e, Point3 t, const Matrix4& par
     return Multiply(l, parentInverse);
 }
 
-void SetWorldOrientation(DocumentHandle doc) {
+void StartFramePlan(ObjectHandle obj) {
+    gPlannedFrame.object = obj;
+    gPlannedFrame.count = 0;
+}
+
+void PlanFrameWrite(int code, const float* values) {
+    PlannedFrame& plan = gPlannedFrame;
+    if (plan.count >= kMaxPlannedWrites) return;
+    plan.codes[plan.count] = code;
+    std::memcpy(plan.values[plan.count], values, FrameValueCount(code) * sizeof(float));
+    plan.count += 1;
+}
+
+int PlannedFrameIsFinite() {
+    const PlannedFrame& plan = gPlannedFrame;
+    for (int write = 0; write < plan.count; ++write) {
+        for (int i = 0; i < FrameValueCount(plan.codes[write]); ++i) {
+            if (!std::isfinite(plan.values[write][i])) return 0;
+        }
+    }
+    return 1;
+}
+
+void WritePlannedFrame() {
+    const PlannedFrame& plan = gPlannedFrame;
+    for (int write = 0; write < plan.count; ++write) {
+        gHostApi.MQObj_SetFloatArray(plan.object, plan.codes[write], plan.values[write]);
+    }
+}
+
+int WritePlannedFrameIfFinite() {
+    if (!PlannedFrameIsFinite()) return 0;
+    WritePlannedFrame();
+    return 1;
+}
+
+int PlanWorldOrientation(DocumentHandle doc) {
     const ObjectHandle obj = CurrentObject(doc);
-    if (!obj) return;
+    if (!obj) return 0;
     const Matrix4 global = GlobalMatrix(doc, obj);
     const Point3 scaling = MatrixScaling(global);
     const Point3 translation = MatrixTranslation(global);
     const Matrix4 parentInverse = ParentInverseMatrix(doc, obj);
-    SetLocalMatrix(obj, ComposeLocalMatrix(scaling, gOrientationAngles, translation, parentInverse));
+    const Matrix4 local = ComposeLocalMatrix(scaling, gOrientationAngles, translation, parentInverse);
+    gPlannedFrame.object = obj;
+    PlanFrameWrite(kLocalMatrixCode, local.m);
+    return 1;
 }
 
-void ApplyOrientation(DocumentHandle doc) {
+int PlanOrientation(DocumentHandle doc) {
     const ObjectHandle obj = CurrentObject(doc);
-    if (!obj) return;
-    if (ObjectDepth(obj) != 0) {
-        SetWorldOrientation(doc);
-        return;
-    }
-    SetLocalRotation(obj, gOrientationAngles);
+    if (!obj) return 0;
+    if (ObjectDepth(obj) != 0) return PlanWorldOrientation(doc);
+    const float angles[3] = {gOrientationAngles.yaw, gOrientationAngles.pitch, gOrientationAngles.roll};
+    gPlannedFrame.object = obj;
+    PlanFrameWrite(kLocalRotationCode, angles);
+    return 1;
+}
+
+void PlanLocalOrigin(DocumentHandle doc, ObjectHandle obj, Point3 p) {
+    // Below a parent the origin's local position is p in the parent's frame:
+    // the parent's rotation and scaling apply as well as its translation.
+    const Point3 t = ObjectDepth(obj) == 0 ? p : TransformPoint(p, ParentInverseMatrix(doc, obj));
+    const float values[3] = {t.x, t.y, t.z};
+    gPlannedFrame.object = obj;
+    PlanFrameWrite(kLocalTranslationCode, values);
+}
+
+int SetWorldOrientation(DocumentHandle doc) {
+    StartFramePlan(nullptr);
+    return PlanWorldOrientation(doc) && WritePlannedFrameIfFinite();
+}
+
+int ApplyOrientation(DocumentHandle doc) {
+    StartFramePlan(nullptr);
+    return PlanOrientation(doc) && WritePlannedFrameIfFinite();
 }
 
 EulerAngles AimYAxis(Point3 v) {
@@ -117,12 +184,8 @@ EulerAngles AimYAxis(Point3 v) {
     return gOrientationAngles;
 }
 
-void MoveLocalOrigin(DocumentHandle doc, ObjectHandle obj, Point3 p) {
-    if (ObjectDepth(obj) == 0) {
-        SetLocalTranslation(obj, p);
-        return;
-    }
-    // The origin's local position is p in the parent's frame: the parent's
-    // rotation and scaling apply as well as its translation.
-    SetLocalTranslation(obj, TransformPoint(p, ParentInverseMatrix(doc, obj)));
+int MoveLocalOrigin(DocumentHandle doc, ObjectHandle obj, Point3 p) {
+    StartFramePlan(obj);
+    PlanLocalOrigin(doc, obj, p);
+    return WritePlannedFrameIfFinite();
 }

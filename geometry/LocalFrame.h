@@ -6,8 +6,22 @@
 
 // The orientation the next application gives the current object. Starts at
 // (0, 0, 0) when the plug-in is loaded and is never reset; written by the
-// commands and AimYAxis, read by SetWorldOrientation and ApplyOrientation.
+// commands and AimYAxis, read by PlanWorldOrientation and PlanOrientation.
 extern EulerAngles gOrientationAngles;
+
+const int kMaxPlannedWrites = 3;  // scaling, rotation and translation, the most one step writes
+
+// The frame writes one step of a command has computed, checked before the
+// first of them reaches the host. Filled by StartFramePlan and the Plan
+// functions; read by PlannedFrameIsFinite and WritePlannedFrame.
+struct PlannedFrame {
+    ObjectHandle object;   // the object the writes go to
+    int count;             // writes planned, 0 to kMaxPlannedWrites
+    int codes[kMaxPlannedWrites];          // MQObj_SetFloatArray codes, in the order they are written
+    float values[kMaxPlannedWrites][16];   // 3 floats each, 16 for the local matrix
+};
+
+extern PlannedFrame gPlannedFrame;
 
 Matrix4 GlobalMatrix(DocumentHandle doc, ObjectHandle obj);         // MQDoc_GetGlobalMatrix
 Point3 MatrixScaling(const Matrix4& m);                             // MQMatrix_FloatValue 0x101
@@ -21,7 +35,15 @@ void SetLocalRotation(ObjectHandle obj, EulerAngles e);             // MQObj_Set
 void SetLocalTranslation(ObjectHandle obj, Point3 t);               // MQObj_SetFloatArray 0x303
 void SetLocalMatrix(ObjectHandle obj, const Matrix4& m);            // MQObj_SetFloatArray 0x304
 Matrix4 ComposeLocalMatrix(Point3 s, EulerAngles e, Point3 t, const Matrix4& parentInverse);  // local matrix giving global s, e, t
-void SetWorldOrientation(DocumentHandle doc);   // current object to gOrientationAngles in global terms, keeping scaling and position
-void ApplyOrientation(DocumentHandle doc);      // depth 0: local rotation; deeper: SetWorldOrientation
+void StartFramePlan(ObjectHandle obj);                   // no write planned yet, all to go to obj
+void PlanFrameWrite(int code, const float* values);      // one more write: 16 floats for kLocalMatrixCode, else 3
+int PlannedFrameIsFinite();                              // 1 when every planned value is finite
+void WritePlannedFrame();                                // makes the planned writes, in order
+int WritePlannedFrameIfFinite();                         // WritePlannedFrame when finite; 1 written, 0 nothing written
+int PlanWorldOrientation(DocumentHandle doc);   // plans the current object's local matrix for gOrientationAngles in global terms, keeping scaling and position; 0 without current object
+int PlanOrientation(DocumentHandle doc);        // depth 0: plans the local rotation; deeper: PlanWorldOrientation; 0 without current object
+void PlanLocalOrigin(DocumentHandle doc, ObjectHandle obj, Point3 p);  // plans the local translation that puts the origin at global p
+int SetWorldOrientation(DocumentHandle doc);    // PlanWorldOrientation, written when finite; 1 written
+int ApplyOrientation(DocumentHandle doc);       // PlanOrientation, written when finite; 1 written
 EulerAngles AimYAxis(Point3 v);                 // gOrientationAngles = YAxisAngles(v, gOrientationAngles)
-void MoveLocalOrigin(DocumentHandle doc, ObjectHandle obj, Point3 p);  // origin to global p
+int MoveLocalOrigin(DocumentHandle doc, ObjectHandle obj, Point3 p);  // PlanLocalOrigin, written when finite; 1 written

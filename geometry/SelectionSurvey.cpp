@@ -1,17 +1,18 @@
 #include "geometry/SelectionSurvey.h"
 
-#include <vector>
-
 #include "geometry/Vector.h"
 
 SelectionSurvey gSelectionSurvey;
 
 namespace {
 
-// The point indices of the face last fetched, written by FetchFacePoints. It
-// grows to the largest face met and is reused from face to face, so a face
-// of any point count fits.
-std::vector<int> gFacePoints;
+// The most points of a face the survey reads. A face reporting more is not
+// surveyed, like one that names a vertex its object lacks: the buffer is
+// fixed, so no host can make it grow without bound.
+const int kMaxFacePoints = 1 << 20;
+
+// The point indices of the face last fetched, written by FetchFacePoints.
+int gFacePoints[kMaxFacePoints];
 
 // The object being surveyed and what the scan needs to know about it; filled
 // by SurveyObject, read by the face, line and vertex steps.
@@ -21,23 +22,31 @@ struct SurveyedObject {
     int vertexCount;      // MQObj_GetVertexCount at the start of the object
 };
 
-// Fetches face f's n point indices into gFacePoints.
-void FetchFacePoints(ObjectHandle obj, int f, int n) {
-    if (int(gFacePoints.size()) < n) gFacePoints.resize(n);
-    gHostApi.MQObj_GetFacePointArray(obj, f, gFacePoints.data());
-}
+// The face being surveyed. Filled by SurveyObject; its points are fetched
+// at most once, by the first of the face and its edges that needs them.
+struct SurveyedFace {
+    int index;       // the face's index in its object
+    int pointCount;  // MQObj_GetFacePointCount, 0 to the object's vertex count
+    int fetched;     // 1 once gFacePoints holds this face's points
+    int valid;       // 1 when every fetched index names a vertex of the object
+};
 
 // 1 when a fetched point index names a vertex of the object.
 int IsVertexIndex(const SurveyedObject& object, int index) {
     return index >= 0 && index < object.vertexCount;
 }
 
-// 1 when every one of the face's n fetched indices names a vertex of the object.
-int FacePointsValid(const SurveyedObject& object, int n) {
-    for (int i = 0; i < n; ++i) {
-        if (!IsVertexIndex(object, gFacePoints[i])) return 0;
+// Fetches the face's point indices into gFacePoints unless they are there
+// already; 1 when every one names a vertex of the object.
+int FetchFacePoints(const SurveyedObject& object, SurveyedFace* face) {
+    if (face->fetched) return face->valid;
+    gHostApi.MQObj_GetFacePointArray(object.handle, face->index, gFacePoints);
+    face->fetched = 1;
+    face->valid = 1;
+    for (int i = 0; i < face->pointCount; ++i) {
+        if (!IsVertexIndex(object, gFacePoints[i])) face->valid = 0;
     }
-    return 1;
+    return face->valid;
 }
 
 Point3 VertexPosition(ObjectHandle obj, int index) {
@@ -58,14 +67,14 @@ void AddToSum(Point3 p) {
     gSelectionSurvey.pointSum = Add(gSelectionSurvey.pointSum, p);
 }
 
-void SurveyFace(DocumentHandle doc, const SurveyedObject& object, int f, int n) {
-    if (!gHostApi.MQDoc_IsSelectFace(doc, object.index, f)) return;
+void SurveyFace(DocumentHandle doc, const SurveyedObject& object, SurveyedFace* face) {
+    if (!gHostApi.MQDoc_IsSelectFace(doc, object.index, face->index)) return;
     SelectionSurvey& s = gSelectionSurvey;
+    const int n = face->pointCount;
     if (n > 0) {
-        FetchFacePoints(object.handle, f, n);
         // A face naming a vertex its object lacks is broken data: it is
         // not counted as a selected face at all.
-        if (!FacePointsValid(object, n)) return;
+        if (!FetchFacePoints(object, face)) return;
         const int real = n < 4 ? n : 4;
         for (int i = 0; i < real; ++i) s.samples[i] = VertexPosition(object.handle, gFacePoints[i]);
         // Samples beyond a short face's points repeat its last point, never
@@ -78,9 +87,10 @@ void SurveyFace(DocumentHandle doc, const SurveyedObject& object, int f, int n) 
     for (int i = 0; i < n; ++i) AddToSum(s.samples[i]);
 }
 
-void SurveyLine(DocumentHandle doc, const SurveyedObject& object, int f, int n, int e) {
-    if (!gHostApi.MQDoc_IsSelectLine(doc, object.index, f, e)) return;
-    FetchFacePoints(object.handle, f, n);
+void SurveyLine(DocumentHandle doc, const SurveyedObject& object, SurveyedFace* face, int e) {
+    if (!gHostApi.MQDoc_IsSelectLine(doc, object.index, face->index, e)) return;
+    FetchFacePoints(object, face);
+    const int n = face->pointCount;
     const int from = gFacePoints[e];
     const int to = gFacePoints[(e + 1) % n];
     if (!IsVertexIndex(object, from) || !IsVertexIndex(object, to)) return;
@@ -134,9 +144,13 @@ void SurveyObject(DocumentHandle doc, int o) {
     for (int f = 0; f < faceCount; ++f) {
         const int n = gHostApi.MQObj_GetFacePointCount(obj, f);
         // A negative point count is no face; it must not lower the counts.
-        if (n < 0) continue;
-        SurveyFace(doc, object, f, n);
-        for (int e = 0; e < n; ++e) SurveyLine(doc, object, f, n, e);
+        // A face of more points than its object has vertices names some
+        // vertex twice or one the object lacks: broken data, and a host's
+        // absurd count must not cost a query per point it claims.
+        if (n < 0 || n > object.vertexCount || n > kMaxFacePoints) continue;
+        SurveyedFace face = {f, n, 0, 0};
+        SurveyFace(doc, object, &face);
+        for (int e = 0; e < n; ++e) SurveyLine(doc, object, &face, e);
     }
     for (int v = 0; v < object.vertexCount; ++v) SurveyVertex(doc, object, v);
 }

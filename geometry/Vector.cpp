@@ -2,10 +2,6 @@
 
 #include <cmath>
 
-Point3 Add(Point3 a, Point3 b) {
-    return Point3{float(double(a.x) + b.x), float(double(a.y) + b.y), float(double(a.z) + b.z)};
-}
-
 Point3 Subtract(Point3 a, Point3 b) {
     return Point3{float(double(a.x) - b.x), float(double(a.y) - b.y), float(double(a.z) - b.z)};
 }
@@ -42,6 +38,3 @@ Point3 TriangleNormal(Point3 p, Point3 q, Point3 r) {
     return Point3{float(uy * wz - uz * wy), float(uz * wx - ux * wz), float(ux * wy - uy * wx)};
 }
 
-bool PointsEqual(Point3 a, Point3 b) {
-    return a.x == b.x && a.y == b.y && a.z == b.z;
-}

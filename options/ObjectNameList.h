@@ -10,7 +10,7 @@ const int kObjectNameListLimit = 512;  // most names listed
 // options dialog.
 struct ObjectNameList {
     int count;                                             // object count limited to 512
-    char names[kObjectNameListLimit][kObjectNameSize];     // NUL-terminated, host's character set
+    char names[kObjectNameListLimit][kObjectNameSize];     // NUL-terminated at a character boundary of code page 932
 };
 
 extern ObjectNameList gObjectNameList;

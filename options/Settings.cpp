@@ -11,6 +11,9 @@
 namespace {
 
 const char kSettingsFileName[] = "\\Object\\Vossimer.ini";
+// Beside the settings file, of the same length: where new contents are
+// written whole before they replace the old.
+const char kNewSettingsExtension[] = "new";
 const int kSettingsFieldCount = 7;
 const int kDefaults[kSettingsFieldCount] = {1, 0, 1, 0, 0, 1, 0};
 
@@ -59,9 +62,11 @@ int LoadSettings() {
     return 1;
 }
 
-int SaveSettings() {
-    char path[kSystemPathSize];
-    if (!BuildSettingsPath(path)) return 0;
+namespace {
+
+// Writes the seven lines to a new file at path; 0, with nothing left there,
+// when any of it fails.
+int WriteSettingsFile(const char* path) {
     std::FILE* file = std::fopen(path, "w");
     if (!file) return 0;
     int written = 1;
@@ -70,5 +75,28 @@ int SaveSettings() {
     }
     // A full disk shows only when the buffer is flushed.
     if (std::fclose(file) != 0) written = 0;
+    if (!written) std::remove(path);
     return written;
+}
+
+}  // namespace
+
+int SaveSettings() {
+    char path[kSystemPathSize];
+    if (!BuildSettingsPath(path)) return 0;
+    // A file that can't be written to is refused and keeps its contents; the
+    // open for appending changes nothing in it.
+    std::FILE* existing = std::fopen(path, "a");
+    if (!existing) return 0;
+    std::fclose(existing);
+    char newPath[kSystemPathSize];
+    std::memcpy(newPath, path, sizeof newPath);
+    std::memcpy(newPath + std::strlen(newPath) - (sizeof kNewSettingsExtension - 1), kNewSettingsExtension,
+                sizeof kNewSettingsExtension - 1);
+    // The old file is replaced only by a complete new one, so a write that
+    // fails half way leaves it as it was.
+    if (!WriteSettingsFile(newPath)) return 0;
+    if (ReplaceWithFile(newPath, path)) return 1;
+    std::remove(newPath);
+    return 0;
 }

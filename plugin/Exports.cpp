@@ -13,8 +13,9 @@ unsigned int VOSSIMER_CALL MQCheckVersion(unsigned int hostVersion) {
 }
 
 void VOSSIMER_CALL MQGetPlugInID(unsigned int* product, unsigned int* entry) {
-    *product = kPluginIdProduct;
-    *entry = kPluginIdEntry;
+    // A host that wants only one of the pair may pass null for the other.
+    if (product) *product = kPluginIdProduct;
+    if (entry) *entry = kPluginIdEntry;
 }
 
 const char* VOSSIMER_CALL MQGetPlugInName(void) {

@@ -2,6 +2,8 @@
 
 #include <xmmintrin.h>
 
+#include <cstdio>
+
 namespace {
 
 // Round to nearest, every exception masked, no flush-to-zero, no
@@ -59,3 +61,10 @@ void UsePlatformSeparators(char* path) {
     }
 #endif
 }
+
+#if !defined(_WIN32)
+// Windows' own, which replaces an existing file, is in Win32Files.cpp.
+int ReplaceWithFile(const char* from, const char* to) {
+    return std::rename(from, to) == 0 ? 1 : 0;
+}
+#endif

@@ -23,3 +23,7 @@ private:
 // platform's own, in place: Windows keeps them, other systems (the native
 // tests) get '/'.
 void UsePlatformSeparators(char* path);
+
+// Puts the file at `from` in the place of the one at `to` in one step,
+// replacing it; 1 when done. The old file stays whole until then.
+int ReplaceWithFile(const char* from, const char* to);

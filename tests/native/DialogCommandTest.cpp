@@ -211,11 +211,13 @@ TEST_F(DialogCommand, CentreOfGravityThresholdIsTheFloatNearestATenThousandth) {
         const char* name;
         Point3 vertex;  // the one selected vertex; the origin is (0, 0, 0)
         int result;
+        const char* box;  // the last box shown
     };
     const Case cases[] = {
-        {"exactly at the threshold", {0.0001f, 0, 0}, 0},
-        {"just beyond it", {std::nextafter(0.0001f, 1.0f), 0, 0}, 1},
-        {"a length that is not a number", {std::nanf(""), 0, 0}, 1},
+        {"exactly at the threshold", {0.0001f, 0, 0}, 0, "Crossover between gravity and local center"},
+        {"just beyond it", {std::nextafter(0.0001f, 1.0f), 0, 0}, 1, "Done"},
+        // It passes the threshold, but the frame it leads to is not finite.
+        {"a length that is not a number", {std::nanf(""), 0, 0}, 0, ""},
     };
     ASSERT_EQ(Length(Point3{0.0001f, 0, 0}), kGravityThreshold) << "the first case's length is the threshold itself";
     for (const Case& c : cases) {
@@ -225,7 +227,7 @@ TEST_F(DialogCommand, CentreOfGravityThresholdIsTheFloatNearestATenThousandth) {
         AddMesh("Point", {c.vertex, {0, 0, 0}})->selectedVertices = {0};
         MakeCurrent(0);
         EXPECT_EQ(Run({"ok"}), c.result) << "result";
-        EXPECT_EQ(LastBoxText(), c.result ? "Done" : "Crossover between gravity and local center") << "the box shown";
+        EXPECT_EQ(LastBoxText(), c.box) << "the box shown";
     }
 }
 

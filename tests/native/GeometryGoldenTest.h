@@ -87,11 +87,12 @@ inline int Run(const std::string& name, const std::vector<std::string>& tokens, 
 
 }  // namespace golden
 
-inline GoldenReplay ReplayGoldenFile(const std::string& path) {
-    GoldenReplay replay;
+// Calls visit(line, name, inputs, expected) for every case of the golden
+// file, the values as hex tokens; false when the file can't be read.
+template <class Visit>
+bool ReadGoldenCases(const std::string& path, Visit visit) {
     std::ifstream file(path);
-    if (!file) return replay;
-    replay.opened = true;
+    if (!file) return false;
     std::string line;
     while (std::getline(file, line)) {
         if (line.empty() || line[0] == '#') continue;
@@ -101,11 +102,21 @@ inline GoldenReplay ReplayGoldenFile(const std::string& path) {
         std::vector<std::string> inputs, expected;
         while (fields >> token && token != "->") inputs.push_back(token);
         while (fields >> token) expected.push_back(token);
+        visit(line, name, inputs, expected);
+    }
+    return true;
+}
+
+inline GoldenReplay ReplayGoldenFile(const std::string& path) {
+    GoldenReplay replay;
+    replay.opened = ReadGoldenCases(path, [&](const std::string& line, const std::string& name,
+                                              const std::vector<std::string>& inputs,
+                                              const std::vector<std::string>& expected) {
         ++replay.cases;
         std::vector<float> got;
         if (!golden::Run(name, inputs, &got)) {
             replay.mismatches.push_back("unreadable case: " + line);
-            continue;
+            return;
         }
         std::string gotText;
         bool same = got.size() == expected.size();
@@ -115,7 +126,7 @@ inline GoldenReplay ReplayGoldenFile(const std::string& path) {
             if (same && bits != expected[i]) same = false;
         }
         if (!same) replay.mismatches.push_back(line + "  got" + gotText);
-    }
+    });
     return replay;
 }
 

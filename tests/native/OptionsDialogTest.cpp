@@ -2,6 +2,7 @@
 // stand-in, and the object name list over the host's document.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
@@ -144,11 +145,45 @@ TEST_F(OptionsDialog, ListsAnEmptySlotAsAnEmptyNameWithoutAskingTheHost) {
     EXPECT_TRUE(gHostSession.errors.empty()) << "the host saw no call on a missing object";
 }
 
-TEST_F(OptionsDialog, KeepsALongNameWithinItsEntry) {
-    AddObject(std::string(300, 'n'));
-    gSelectionSurvey.objectCount = 1;
-    BuildObjectNameList(HostDocumentHandle());
-    EXPECT_EQ(std::string(gObjectNameList.names[0]), std::string(255, 'n')) << "255 bytes and the terminator";
+// The bytes a lying host writes for every name, without a terminator.
+std::string gUnterminatedName;
+
+void VOSSIMER_CALL WriteUnterminatedName(ObjectHandle, char* buffer, int) {
+    std::memcpy(buffer, gUnterminatedName.data(), gUnterminatedName.size());
+}
+
+TEST_F(OptionsDialog, CutsANameAtACharacterBoundaryWithinItsEntry) {
+    const std::string hiragana = "\x82\xa0";  // one double-byte character of code page 932
+    std::string pairs;
+    for (int i = 0; i < 150; ++i) pairs += hiragana;
+    struct Case {
+        const char* name;
+        std::string stored;      // the object's name in the host
+        std::string written;     // what the lying host writes instead, unterminated; empty for the host itself
+        std::string listed;
+    };
+    const Case cases[] = {
+        {"single bytes are cut at 255", std::string(300, 'n'), "", std::string(255, 'n')},
+        {"half-width katakana are single bytes", std::string(300, '\xb1'), "", std::string(255, '\xb1')},
+        {"a character split at byte 255 is dropped whole", pairs, "", pairs.substr(0, 254)},
+        {"a character that ends at byte 255 stays", "a" + pairs, "", "a" + pairs.substr(0, 254)},
+        {"a name ending in a lone lead byte loses it", "ab\x82", "", "ab"},
+        {"256 bytes without terminator", "", std::string(256, 'x'), std::string(255, 'x')},
+        {"a short unterminated name leaves nothing of the earlier one", "", "ab", "ab"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetNativeHost();
+        AddObject(c.stored);
+        gSelectionSurvey.objectCount = 1;
+        std::memset(gObjectNameList.names[0], 'e', kObjectNameSize);
+        const MQObj_GetNameFunction bound = gHostApi.MQObj_GetName;
+        gUnterminatedName = c.written;
+        if (!c.written.empty()) gHostApi.MQObj_GetName = WriteUnterminatedName;
+        BuildObjectNameList(HostDocumentHandle());
+        gHostApi.MQObj_GetName = bound;
+        EXPECT_EQ(std::string(gObjectNameList.names[0]), c.listed) << "the listed name";
+    }
 }
 
 TEST_F(OptionsDialog, ListsTheFirst512ObjectsAndNeedsAChoiceWhenTheCurrentLiesBeyond) {

@@ -2,6 +2,7 @@
 // counts, samples and centre of gravity, bit for bit.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -249,6 +250,63 @@ TEST_F(Survey, ReadsOnlyWhatIsSelectedAndChangesNothing) {
     EXPECT_EQ(CountCalls("MQObj_GetVertex"), 4) << "positions only of the triangle's three points and the vertex";
     EXPECT_EQ(CountCalls("MQObj_GetFacePointArray"), 1) << "indices fetched only for the selected face";
     EXPECT_TRUE(gHostSession.errors.empty()) << "no host call refused";
+}
+
+// What a lying host reports for face 0's point count. Read by
+// ReportAbsurdPointCount.
+int gReportedPointCount;
+
+int VOSSIMER_CALL ReportAbsurdPointCount(ObjectHandle, int) {
+    return gReportedPointCount;
+}
+
+// A polygon of n points around the origin, face 0 of its own object.
+HostObject* AddPolygon(int n) {
+    std::vector<Point3> points;
+    std::vector<int> face;
+    for (int i = 0; i < n; ++i) {
+        const double angle = 6.283185307179586 * i / n;
+        points.push_back(Point3{float(std::cos(angle)), float(std::sin(angle)), 0.0f});
+        face.push_back(i);
+    }
+    return AddMesh(points, {face});
+}
+
+TEST_F(Survey, ReadsAFacesPointsOnceAndSkipsAFaceOfMorePointsThanVertices) {
+    struct Case {
+        const char* name;
+        int points;          // of the polygon
+        int reported;        // what the host reports as its point count, 0 for the truth
+        bool faceSelected;
+        int fetches;         // MQObj_GetFacePointArray calls
+        int lineQueries;     // MQDoc_IsSelectLine calls
+        int faceCount, pointCount;
+    };
+    const Case cases[] = {
+        {"a selected pentagon with every edge selected", 5, 0, true, 1, 5, 1, 5},
+        {"a pentagon with only its edges selected", 5, 0, false, 1, 5, 0, 10},
+        {"a selected face of 20 000 points with every edge selected", 20000, 0, true, 1, 20000, 1, 59990},
+        {"a face claiming one point more than its object has", 5, 6, true, 0, 0, 0, 0},
+        {"a selected face claiming 2^31 - 1 points", 5, 2147483647, true, 0, 0, 0, 0},
+        {"an unselected face claiming 2^31 - 1 points", 5, 2147483647, false, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetNativeHost();
+        HostObject* o = AddPolygon(c.points);
+        if (c.faceSelected) o->selectedFaces = {0};
+        for (int e = 0; e < c.points; ++e) o->selectedLines.insert({0, e});
+        const MQObj_GetFacePointCountFunction bound = gHostApi.MQObj_GetFacePointCount;
+        gReportedPointCount = c.reported;
+        if (c.reported) gHostApi.MQObj_GetFacePointCount = ReportAbsurdPointCount;
+        SurveySelection(HostDocumentHandle());
+        gHostApi.MQObj_GetFacePointCount = bound;
+        EXPECT_EQ(CountCalls("MQObj_GetFacePointArray"), c.fetches) << "point arrays fetched";
+        EXPECT_EQ(CountCalls("MQDoc_IsSelectLine"), c.lineQueries) << "line queries";
+        EXPECT_EQ(gSelectionSurvey.faceCount, c.faceCount) << "faceCount";
+        EXPECT_EQ(gSelectionSurvey.pointCount, c.pointCount) << "pointCount";
+        EXPECT_TRUE(gHostSession.errors.empty()) << "no host call refused";
+    }
 }
 
 }  // namespace

@@ -181,9 +181,38 @@ TEST_F(SettingsFile, ReportsAFileThatCantBeWrittenAndKeepsIt) {
     EXPECT_EQ(SaveSettings(), 0) << "a missing folder can't be saved into";
 }
 
-TEST_F(SettingsFile, ReportsAWriteThatFailsOnlyWhenFlushed) {
-    ASSERT_EQ(symlink("/dev/full", file.c_str()), 0) << "the settings file leads to a full device";
-    EXPECT_EQ(SaveSettings(), 0) << "a full disk is a failure, not a success";
+bool Lexists(const std::string& path) {
+    struct stat info;
+    return lstat(path.c_str(), &info) == 0;
+}
+
+TEST_F(SettingsFile, ReplacesTheFileOnlyWithCompleteNewContents) {
+    const std::string beside = objectFolder + "/Vossimer.new";
+    struct Case {
+        const char* name;
+        const char* before;   // the file's contents before the save, null for no file
+        bool besideIsFull;    // the new contents go to a full device, which fails when flushed
+        int saved;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"a write that fails half way keeps the old file", "0\n0\n", true, 0, "0\n0\n"},
+        {"a failed write where there was no file leaves it empty", nullptr, true, 0, ""},
+        {"a complete write replaces the old file", "0\n0\n", false, 1, "1\n1\n1\n1\n1\n1\n1\n"},
+        {"a complete write creates a missing file", nullptr, false, 1, "1\n1\n1\n1\n1\n1\n1\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::remove(file.c_str());
+        std::remove(beside.c_str());
+        if (c.before) Write(c.before);
+        if (c.besideIsFull) ASSERT_EQ(symlink("/dev/full", beside.c_str()), 0) << "the new file leads to a full device";
+        SetFields(1, 1, 1, 1, 1, 1, 1);
+        EXPECT_EQ(SaveSettings(), c.saved) << "SaveSettings' result";
+        EXPECT_TRUE(Exists()) << "the settings file is there";
+        EXPECT_EQ(Read(), c.after) << "what the settings file holds";
+        EXPECT_FALSE(Lexists(beside)) << "nothing is left beside it";
+    }
 }
 
 TEST_F(SettingsFile, NeverCutsOrOverrunsALongFolderPath) {

@@ -177,11 +177,13 @@ TEST_F(ShapeTransform, AZeroScalingNeverYieldsAnInfiniteOrUndefinedCoordinate) {
         int depth;
         std::vector<std::string> actions;
         Point3 expected;  // where the vertex (2, 1, 0) goes; origin (1, 1, 0) at depth 0
+        int result;
     };
     const Case cases[] = {
-        {"Another Local Size keeps the zero axis", 0, {Click(IDC_RADIO_ANOTHER_LOCAL), "select:1", Click(IDC_CHECK_ROTATE), Click(IDC_CHECK_SIZE), "ok"}, {2, 1, 0}},
-        {"Mirror X still mirrors the zero axis", 0, {"ok"}, {-2, 1, 0}},
-        {"centre of gravity below a parent turns about the origin", 1, {Click(IDC_RADIO_CENTER_OF_GRAVITY), "ok"}, {1, 1, -1}},
+        {"Another Local Size keeps the zero axis", 0, {Click(IDC_RADIO_ANOTHER_LOCAL), "select:1", Click(IDC_CHECK_ROTATE), Click(IDC_CHECK_SIZE), "ok"}, {2, 1, 0}, 1},
+        {"Mirror X still mirrors the zero axis", 0, {"ok"}, {-2, 1, 0}, 1},
+        // The flattened parent has no inverse: no finite local matrix exists.
+        {"centre of gravity below a flattened parent is refused", 1, {Click(IDC_RADIO_CENTER_OF_GRAVITY), "ok"}, {2, 1, 0}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -194,9 +196,11 @@ TEST_F(ShapeTransform, AZeroScalingNeverYieldsAnInfiniteOrUndefinedCoordinate) {
         AddBody("Other", 0)->scaling = Point3{2, 2, 2};
         gHostSession.document.current = index;
         if (c.actions[0] == Click(IDC_RADIO_CENTER_OF_GRAVITY)) o->selectedVertices = {0};
-        ASSERT_EQ(Run(c.actions), 1) << "the run completes";
+        const std::string before = DocumentSnapshot();
+        ASSERT_EQ(Run(c.actions), c.result) << "the run's result";
         EXPECT_TRUE(AllFinite(o)) << "every coordinate is finite";
-        if (c.depth == 0) ExpectNear(o->vertices[0], c.expected, 2e-6f, "the vertex");
+        ExpectNear(o->vertices[0], c.expected, 2e-6f, "the vertex");
+        if (!c.result) EXPECT_EQ(DocumentSnapshot(), before) << "a refused run leaves the document as it was";
     }
 }
 

@@ -110,12 +110,9 @@ struct DirectionCase {
 };
 
 TEST_F(SimpleCommand, AimsTheYAxisAlongTheSelection) {
-    const float nan = std::nanf("");
     const DirectionCase cases[] = {
         {"line at one height runs from P0 to P1", [] { AddLine({0, 0, 0}, {2, 0, 0}); }, {90, 90, 33}},
         {"vertical line keeps yaw and pitch", [] { AddLine({0, 3, 0}, {0, 0, 0}); }, {11, 22, 33}},
-        {"line with a height that is not a number runs from P1 to P0",
-         [nan] { AddLine({0, nan, 0}, {1, 0, 0}); }, {270, nan, 33}},
         {"triangle", [] { AddMesh("Triangle", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}})->selectedFaces = {0}; },
          {180, 90, 33}},
         {"flat square takes its unit normal", [] { AddSquare()->selectedFaces = {0}; }, {180, 90, 33}},

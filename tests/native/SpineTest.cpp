@@ -47,6 +47,12 @@ TEST_F(Spine, AnswersVersionIdentityTypeAndMenu) {
     MQGetPlugInID(&product, &entry);
     EXPECT_EQ(product, kPluginIdProduct) << "first value of the identifier pair";
     EXPECT_EQ(entry, kPluginIdEntry) << "second value of the identifier pair";
+    product = entry = 0;
+    MQGetPlugInID(nullptr, &entry);
+    EXPECT_EQ(entry, kPluginIdEntry) << "the second value without a place for the first";
+    MQGetPlugInID(&product, nullptr);
+    EXPECT_EQ(product, kPluginIdProduct) << "the first value without a place for the second";
+    MQGetPlugInID(nullptr, nullptr);
     EXPECT_EQ(MQGetPlugInType(), 4) << "object plug-in category";
     EXPECT_EQ(MQEnumString(-1), nullptr) << "no entry before 0";
     EXPECT_EQ(MQEnumString(3), nullptr) << "three entries only";

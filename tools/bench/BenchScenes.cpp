@@ -6,6 +6,8 @@
 #include "commands/AimCurrentObject.h"
 #include "commands/FrameBefore.h"
 #include "commands/MirrorAndAnotherLocal.h"
+#include "commands/ShapeTransform.h"
+#include "geometry/LocalFrame.h"
 #include "geometry/SelectionSurvey.h"
 #include "plugin/DocumentChecks.h"
 #include "tests/native/NativeHost.h"
@@ -77,6 +79,17 @@ void SelectEveryVertex(HostObject* object) {
     for (int v = 0; v < int(object->vertices.size()); ++v) object->selectedVertices.insert(v);
 }
 
+// One face through every vertex, in order, selected with all its edges.
+void MakeOneFaceOfEveryVertex(HostObject* object) {
+    const int n = int(object->vertices.size());
+    object->faces = HostFaceList();
+    object->faces.reserve(1, size_t(n));
+    for (int v = 0; v < n; ++v) object->faces.addPoint(v);
+    object->faces.endFace();
+    object->selectedFaces.insert(0);
+    for (int e = 0; e < n; ++e) object->selectedLines.insert({0, e});
+}
+
 void SelectEveryFace(HostObject* object) {
     for (int f = 0; f < int(object->faces.size()); ++f) object->selectedFaces.insert(f);
 }
@@ -99,10 +112,11 @@ void BuildScene(BenchScene scene, int vertexCount) {
         document.current = 1;
     }
     HostObject* mesh = AddObject("Mesh", scene == AimChildScene ? 1 : 0);
-    FillGrid(mesh, vertexCount, scene != CenterScene);
+    FillGrid(mesh, vertexCount, scene != CenterScene && scene != SurveyManyPointScene);
     switch (scene) {
         case SurveyFacesScene: SelectEveryFace(mesh); SelectEveryVertex(mesh); break;
         case SurveyVerticesScene: SelectEveryVertex(mesh); break;
+        case SurveyManyPointScene: MakeOneFaceOfEveryVertex(mesh); break;
         case CenterScene: mesh->selectedVertices.insert(vertexCount / 2); break;
         default: mesh->selectedFaces.insert(0); break;
     }
@@ -141,10 +155,11 @@ int PrepareShapeTransform(DirectionMode direction, int move) {
     gCommandOptions = CommandOptions{direction, 1, move, 1, 0, 1, 1, 1, -1};
     if (direction == AnotherLocal) gCommandOptions.otherObject = gHostSession.document.current + 1;
     CaptureFrameBefore(doc);
-    if (direction == Mirror) {
-        MirrorCurrentObject(doc);
-        return 1;
-    }
-    if (direction == AnotherLocal) return TakeOverOtherFrame(doc);
-    return AimCurrentObject(doc);
+    int planned = 1;
+    if (direction == Mirror) MirrorCurrentObject(doc);
+    else if (direction == AnotherLocal) planned = TakeOverOtherFrame(doc);
+    else planned = AimCurrentObject(doc);
+    if (!planned || !PlannedFrameIsFinite() || !PrepareShapeMapping()) return 0;
+    WritePlannedFrame();
+    return 1;
 }

@@ -10,6 +10,7 @@
 enum BenchScene {
     SurveyVerticesScene,   // a grid of quads, every vertex selected
     SurveyFacesScene,      // the same grid, every vertex and every face selected
+    SurveyManyPointScene,  // one face through every vertex of the grid, the face and all its edges selected
     AimTopLevelScene,      // a turned, shifted grid at depth 0, one quad selected
     AimChildScene,         // the same grid at depth 1 below a turned, scaled, shifted parent
     TakeOverScene,         // a grid at depth 0 and another object whose frame it takes over

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <utility>
+#include <vector>
 
 #include "commands/CenterCommand.h"
 #include "commands/ShapeTransform.h"
@@ -114,12 +115,13 @@ void MeasurePass(benchmark::State& state, PassFunction pass, PassFunction bare, 
 void Nothing() {}
 
 // The survey's host calls, in its order, without its arithmetic: every
-// face's point count, face query, point fetch and corner reads, every
-// edge's line query, every vertex's query and the read of a selected one.
+// face's point count, face query, one point fetch and the corner reads,
+// every edge's line query and the reads of a selected edge's ends, every
+// vertex's query and the read of a selected one.
 void BareSurvey() {
     const DocumentHandle doc = HostDocumentHandle();
     const int objectCount = gHostApi.MQDoc_GetObjectCount(doc);
-    int points[4];
+    static std::vector<int> points;
     Point3 p;
     for (int o = 0; o < objectCount; ++o) {
         const ObjectHandle obj = gHostApi.MQDoc_GetObject(doc, o);
@@ -127,11 +129,16 @@ void BareSurvey() {
         const int faceCount = gHostApi.MQObj_GetFaceCount(obj);
         for (int f = 0; f < faceCount; ++f) {
             const int n = gHostApi.MQObj_GetFacePointCount(obj, f);
+            if (int(points.size()) < n) points.resize(n);
             if (gHostApi.MQDoc_IsSelectFace(doc, o, f)) {
-                gHostApi.MQObj_GetFacePointArray(obj, f, points);
-                for (int i = 0; i < n; ++i) gHostApi.MQObj_GetVertex(obj, points[i], &p);
+                gHostApi.MQObj_GetFacePointArray(obj, f, points.data());
+                for (int i = 0; i < n && i < 4; ++i) gHostApi.MQObj_GetVertex(obj, points[i], &p);
             }
-            for (int e = 0; e < n; ++e) gHostApi.MQDoc_IsSelectLine(doc, o, f, e);
+            for (int e = 0; e < n; ++e) {
+                if (!gHostApi.MQDoc_IsSelectLine(doc, o, f, e)) continue;
+                gHostApi.MQObj_GetVertex(obj, points[e], &p);
+                gHostApi.MQObj_GetVertex(obj, points[(e + 1) % n], &p);
+            }
         }
         for (int v = 0; v < vertexCount; ++v) {
             if (gHostApi.MQDoc_IsSelectVertex(doc, o, v)) gHostApi.MQObj_GetVertex(obj, v, &p);
@@ -212,6 +219,7 @@ void Sizes(benchmark::internal::Benchmark* b) {
 
 BENCHMARK_CAPTURE(Survey, Vertices, SurveyVerticesScene)->Apply(Sizes);
 BENCHMARK_CAPTURE(Survey, VerticesAndFaces, SurveyFacesScene)->Apply(Sizes);
+BENCHMARK_CAPTURE(Survey, ManyPointFace, SurveyManyPointScene)->Apply(Sizes);
 BENCHMARK_CAPTURE(Transform, CenterOfGravityDepth0, AimTopLevelScene, CenterOfGravity, 0)->Apply(Sizes);
 BENCHMARK_CAPTURE(Transform, CenterOfGravityDepth1, AimChildScene, CenterOfGravity, 0)->Apply(Sizes);
 BENCHMARK_CAPTURE(Transform, LineMoveDepth0, AimTopLevelScene, Line, 1)->Apply(Sizes);

@@ -2,18 +2,32 @@
 """Turns the benchmark program's JSON output into the tables of
 BENCHMARKS.md: per pass and size the cost per vertex, the bare loop's, their
 ratio and the allocations; then the growth from 10 000 to 1 000 000
-vertices, with the targets (ratio at most 2.0, growth at most 1.3x)."""
+vertices, with the targets (ratio at most 1.5, 2.0 for Another Local with
+all three options, 1.25 for the survey and the Center command's Yes pass;
+growth at most 1.1x). With repetitions it takes each benchmark's median."""
 import json
 import sys
 
-RATIO_TARGET = 2.0
-GROWTH_TARGET = 1.3
+GROWTH_TARGET = 1.1
+
+
+def ratio_target(name):
+    if name.startswith("Survey/") or name == "CenterYes":
+        return 1.25
+    if name == "Transform/AnotherLocalAll":
+        return 2.0
+    return 1.5
 
 
 def load(path):
+    entries = json.load(open(path, encoding="utf-8"))["benchmarks"]
+    medians = any(e.get("aggregate_name") == "median" for e in entries)
     runs = {}
-    for entry in json.load(open(path, encoding="utf-8"))["benchmarks"]:
-        if entry.get("run_type", "iteration") != "iteration" or "nsPerVertex" not in entry:
+    for entry in entries:
+        if "nsPerVertex" not in entry:
+            continue
+        wanted = entry.get("aggregate_name") == "median" if medians else entry.get("run_type", "iteration") == "iteration"
+        if not wanted:
             continue
         parts = entry["run_name"].split("/")
         pass_name = "/".join(p for p in parts if not p.isdigit() and p != "manual_time")
@@ -28,14 +42,14 @@ def mark(ok):
 
 def main():
     runs = load(sys.argv[1])
-    print("| pass | vertices | ns/vertex | bare ns/vertex | ratio | ratio <= %.1f | allocs/pass | allocs in vertex loop |"
-          % RATIO_TARGET)
-    print("|---|---:|---:|---:|---:|:-:|---:|---:|")
+    print("| pass | vertices | ns/vertex | bare ns/vertex | ratio | target | met | allocs/pass | allocs in vertex loop |")
+    print("|---|---:|---:|---:|---:|---:|:-:|---:|---:|")
     for name, sizes in runs.items():
         for size in sorted(sizes):
             e = sizes[size]
-            print("| %s | %d | %.2f | %.2f | %.2f | %s | %.0f | %.0f |"
-                  % (name, size, e["nsPerVertex"], e["bareNsPerVertex"], e["ratio"], mark(e["ratio"] <= RATIO_TARGET),
+            target = ratio_target(name)
+            print("| %s | %d | %.2f | %.2f | %.2f | %.2f | %s | %.0f | %.0f |"
+                  % (name, size, e["nsPerVertex"], e["bareNsPerVertex"], e["ratio"], target, mark(e["ratio"] <= target),
                      e["allocsPerPass"], e["allocsInVertexLoop"]))
     print()
     print("| pass | ns/vertex 10k | ns/vertex 1M | growth | growth <= %.1fx | bare growth | own cost 10k | own cost 1M | own growth |"

@@ -6,7 +6,8 @@
 //    missing object (gHostSession.errors);
 //  - change the document in a run that returned 0;
 //  - write an infinite or not-a-number coordinate, angle or matrix element
-//    into a document whose values and host matrices were all finite;
+//    into a document whose stored values were all finite, whatever its
+//    hierarchy (zero-scaled and singular ancestors, overflowing scalings);
 //  - leave anything but seven lines of "0" or "1" after a confirmed dialog.
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -79,7 +80,9 @@ void BuildDocument(FuzzedDataProvider& in) {
         }
         HostObject* object = AddObject("Object" + std::to_string(slot), in.ConsumeIntegralInRange<int>(0, 3));
         if (in.ConsumeBool()) {
-            const Point3 s = PickPoint(in, 4.0f);
+            Point3 s = PickPoint(in, 4.0f);
+            // Flattened on one axis: the object and everything below it are singular.
+            if (in.ConsumeIntegralInRange<int>(0, 3) == 0) (&s.x)[in.ConsumeIntegralInRange<int>(0, 2)] = 0.0f;
             object->scaling = s;
             const Point3 r = PickPoint(in, 360.0f);
             object->rotation = EulerAngles{r.x, r.y, r.z};
@@ -170,11 +173,10 @@ void ScriptWindows(FuzzedDataProvider& in) {
 
 bool Finite(float value) { return std::isfinite(value); }
 
-// Whether the document already holds a value that is not finite, or the
-// host hands out a matrix that is not finite where the plug-in needs it to
-// place the current object (the global and inverse global matrices of the
-// objects above it): no finite frame can be made out of those. The current
-// object's own frame may be singular (a zero scaling): the plug-in must cope.
+// Whether the document already holds a value that is not finite. Its
+// hierarchy may still be anything: a parent scaled to 0 on an axis (no
+// inverse), a chain of scalings whose global matrices overflow. The plug-in
+// must refuse what it can't make finite, never write it.
 bool HoldsNonFinite() {
     const HostDocument& document = gHostSession.document;
     for (const auto& slot : document.objects) {
@@ -186,13 +188,6 @@ bool HoldsNonFinite() {
         }
         for (const Point3& p : o->vertices) {
             if (!Finite(p.x) || !Finite(p.y) || !Finite(p.z)) return true;
-        }
-    }
-    for (int i = HostParentIndex(document, document.current); i >= 0; i = HostParentIndex(document, i)) {
-        const HostMatrix global = HostGlobalMatrix(document, i);
-        const HostMatrix inverse = HostInverse(global);
-        for (int k = 0; k < 16; ++k) {
-            if (!Finite(float(global.m[k])) || !Finite(float(inverse.m[k]))) return true;
         }
     }
     return false;

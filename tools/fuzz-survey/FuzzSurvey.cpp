@@ -9,7 +9,10 @@
 //  - the centroid is pointSum / pointCount per component, (0, 0, 0) for no
 //    points, and is what SurveySelection returns;
 //  - every sample is (0, 0, 0) or the position of a vertex of the document;
-//  - a second survey of the same document finds exactly the same.
+//  - a second survey of the same document finds exactly the same;
+//  - no face's points are fetched twice in one survey, and a face whose
+//    point count the host inflates past its object's vertices (up to the
+//    largest int) is never fetched.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cmath>
@@ -18,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <set>
 #include <string>
 
 #include "geometry/SelectionSurvey.h"
@@ -128,6 +132,57 @@ void CheckSurvey(Point3 returned) {
     }
 }
 
+// The host's point functions, and what the stand-ins for them saw and do.
+// Written by LLVMFuzzerTestOneInput and the stand-ins; read by the checks.
+struct PointProbe {
+    MQObj_GetFacePointCountFunction pointCount;  // the host's own
+    MQObj_GetFacePointArrayFunction pointArray;  // the host's own
+    ObjectHandle inflatedObject;                 // the object whose face 0 reports inflatedCount, or null
+    int inflatedCount;                           // what it reports
+    std::set<std::pair<ObjectHandle, int>> fetched;  // faces fetched in the current survey
+    int fetchedTwice;                            // 1 once a face was fetched again
+    int fetchedInflated;                         // 1 once the inflated face was fetched
+};
+
+PointProbe gPointProbe;
+
+int VOSSIMER_CALL ProbePointCount(ObjectHandle obj, int face) {
+    if (obj == gPointProbe.inflatedObject && face == 0) return gPointProbe.inflatedCount;
+    return gPointProbe.pointCount(obj, face);
+}
+
+void VOSSIMER_CALL ProbePointArray(ObjectHandle obj, int face, int* out) {
+    if (!gPointProbe.fetched.insert({obj, face}).second) gPointProbe.fetchedTwice = 1;
+    if (obj == gPointProbe.inflatedObject && face == 0) gPointProbe.fetchedInflated = 1;
+    gPointProbe.pointArray(obj, face, out);
+}
+
+// A survey through the stand-ins, checked for fetches.
+Point3 ProbedSurvey() {
+    gPointProbe.fetched.clear();
+    gHostApi.MQObj_GetFacePointCount = ProbePointCount;
+    gHostApi.MQObj_GetFacePointArray = ProbePointArray;
+    const Point3 centroid = SurveySelection(HostDocumentHandle());
+    gHostApi.MQObj_GetFacePointCount = gPointProbe.pointCount;
+    gHostApi.MQObj_GetFacePointArray = gPointProbe.pointArray;
+    Check(!gPointProbe.fetchedTwice, "a face's points were fetched twice in one survey");
+    Check(!gPointProbe.fetchedInflated, "a face claiming more points than its object has vertices was fetched");
+    return centroid;
+}
+
+// Now and then one object's face 0 claims more points than the object has
+// vertices, as a host that lies would.
+void PickInflatedFace(FuzzedDataProvider& in) {
+    gPointProbe = PointProbe{gHostApi.MQObj_GetFacePointCount, gHostApi.MQObj_GetFacePointArray, nullptr, 0, {}, 0, 0};
+    if (in.ConsumeIntegralInRange<int>(0, 3) != 0) return;
+    const auto& objects = gHostSession.document.objects;
+    const int slot = in.ConsumeIntegralInRange<int>(0, int(objects.size()));
+    if (slot >= int(objects.size()) || !objects[slot] || objects[slot]->faces.size() == 0) return;
+    gPointProbe.inflatedObject = reinterpret_cast<ObjectHandle>(objects[slot].get());
+    const int vertexCount = int(objects[slot]->vertices.size());
+    gPointProbe.inflatedCount = in.ConsumeBool() ? std::numeric_limits<int>::max() : vertexCount + 1;
+}
+
 }  // namespace
 
 // Binds once: the binding's name look-ups would otherwise dominate a run.
@@ -142,10 +197,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Refusals are recorded either way; the log of every query only slows the run.
     gHostSession.logVertexCalls = false;
     BuildDocument(in);
-    const Point3 first = SurveySelection(HostDocumentHandle());
+    PickInflatedFace(in);
+    const Point3 first = ProbedSurvey();
     CheckSurvey(first);
     const SelectionSurvey once = gSelectionSurvey;
-    const Point3 second = SurveySelection(HostDocumentHandle());
+    const Point3 second = ProbedSurvey();
     Check(std::memcmp(&once, &gSelectionSurvey, sizeof once) == 0 && SameBits(first, second),
           "a second survey of the same document finds something else");
     return 0;
