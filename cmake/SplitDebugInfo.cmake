@@ -13,6 +13,9 @@ get_filename_component(folder ${OUTPUT} DIRECTORY)
 get_filename_component(name ${OUTPUT} NAME)
 file(MAKE_DIRECTORY ${folder})
 
+# objcopy stamps a PE file with the time it writes it unless this says
+# otherwise; 0, as the linker leaves it.
+set(ENV{SOURCE_DATE_EPOCH} 0)
 execute_process(COMMAND ${OBJCOPY} --only-keep-debug ${INPUT} ${OUTPUT}.debug COMMAND_ERROR_IS_FATAL ANY)
 # The link is made from the folder of the debug file, so that it records
 # the bare name, as a debugger looks for it beside the DLL.
