@@ -26,10 +26,10 @@ if(NOT VOSSIMER_PLUGIN_ONLY)
   return()
 endif()
 
-# Paths in the debug information relative to the source folder (generated
-# sources relative to the build folder), no time stamp in the DLL.
+# Paths in the debug information relative to the source folder, the build
+# folder (where the compiler runs, and the generated sources) as ".".
 set(VOSSIMER_DLL_COMPILE_OPTIONS -g -ffunction-sections -fno-asynchronous-unwind-tables
-  -ffile-prefix-map=${CMAKE_SOURCE_DIR}/= -ffile-prefix-map=${CMAKE_BINARY_DIR}/=)
+  -ffile-prefix-map=${CMAKE_SOURCE_DIR}/= -ffile-prefix-map=${CMAKE_BINARY_DIR}=.)
 target_compile_options(vossimer_core PRIVATE ${VOSSIMER_DLL_COMPILE_OPTIONS})
 set(VOSSIMER_DLL_LINK_OPTIONS -nostartfiles -Wl,--entry,_DllMain@12 -static-libgcc
   -Wl,--gc-sections -Wl,--no-insert-timestamp -Wl,--disable-runtime-pseudo-reloc
