@@ -23,6 +23,7 @@ if(NOT VOSSIMER_PLUGIN_ONLY)
     # The inner build knows what is out of date: ask it every time.
     BUILD_ALWAYS ON
     BUILD_BYPRODUCTS ${CMAKE_SOURCE_DIR}/dist/en/Vossimer.dll ${CMAKE_SOURCE_DIR}/dist/ja/Vossimer.dll)
+  include(${CMAKE_CURRENT_LIST_DIR}/Package.cmake)
   return()
 endif()
 
