@@ -20,8 +20,8 @@ namespace {
 // plug-in's code into Windows or the C library belongs here; anything else
 // came in with a runtime library that the plug-in does not need.
 const std::map<std::string, std::set<std::string>> kExpectedImports = {
-    // The binding of the host's functions.
-    {"KERNEL32.dll", {"FreeLibrary", "GetProcAddress", "LoadLibraryA"}},
+    // The binding of the host's functions; the settings file's replacement.
+    {"KERNEL32.dll", {"FreeLibrary", "GetProcAddress", "LoadLibraryA", "MoveFileExA"}},
     // The message boxes and the options dialog.
     {"USER32.dll",
      {"BeginPaint", "CheckDlgButton", "DialogBoxParamA", "EnableWindow", "EndDialog", "EndPaint", "GetDlgItem",
@@ -32,8 +32,8 @@ const std::map<std::string, std::set<std::string>> kExpectedImports = {
     // __setusermatherr for the square root, which the toolchain's own
     // library computes.
     {"msvcrt.dll",
-     {"__setusermatherr", "_errno", "acos", "fclose", "fgets", "fopen", "fputs", "memchr", "memcpy", "rewind",
-      "strtol"}},
+     {"__setusermatherr", "_errno", "acos", "fclose", "fgets", "fopen", "fputs", "memchr", "memcpy", "remove",
+      "rewind", "strlen", "strtol"}},
 };
 
 // The most a shipped DLL may weigh.
