@@ -16,10 +16,13 @@
 
 namespace {
 
+// Imported functions by module.
+using ImportTable = std::map<std::string, std::set<std::string>>;
+
 // Every import a shipped DLL may have, by module. A new call of the
 // plug-in's code into Windows or the C library belongs here; anything else
 // came in with a runtime library that the plug-in does not need.
-const std::map<std::string, std::set<std::string>> kExpectedImports = {
+const ImportTable kExpectedImports = {
     // The binding of the host's functions; the settings file's replacement.
     {"KERNEL32.dll", {"FreeLibrary", "GetProcAddress", "LoadLibraryA", "MoveFileExA"}},
     // The message boxes and the options dialog.
@@ -117,8 +120,8 @@ PeFile ReadPeFile(const std::string& path) {
 }
 
 // Every imported function by module; an import by ordinal reads "#N".
-std::map<std::string, std::set<std::string>> Imports(const PeFile& file) {
-    std::map<std::string, std::set<std::string>> imports;
+ImportTable Imports(const PeFile& file) {
+    ImportTable imports;
     size_t at = OffsetOfRva(file, file.importTableRva);
     IMAGE_IMPORT_DESCRIPTOR module;
     while (at && ReadAt(file, at, &module) && module.Name) {
@@ -139,6 +142,18 @@ std::map<std::string, std::set<std::string>> Imports(const PeFile& file) {
     return imports;
 }
 
+// Each "module function" of `from` that `in` lacks.
+std::vector<std::string> Lacking(const ImportTable& from, const ImportTable& in) {
+    std::vector<std::string> lacking;
+    for (const auto& [module, functions] : from) {
+        const auto found = in.find(module);
+        for (const std::string& function : functions) {
+            if (found == in.end() || !found->second.count(function)) lacking.push_back(module + " " + function);
+        }
+    }
+    return lacking;
+}
+
 class ShippedDllTest : public testing::TestWithParam<const char*> {};
 
 TEST_P(ShippedDllTest, ImportsOnlyWhatThePluginCalls) {
@@ -146,21 +161,12 @@ TEST_P(ShippedDllTest, ImportsOnlyWhatThePluginCalls) {
     ASSERT_EQ(file.error, "") << "the " << GetParam() << " edition is built";
     const auto imports = Imports(file);
     ASSERT_FALSE(imports.empty()) << "the import table of the " << GetParam() << " edition is read";
-    for (const auto& [module, functions] : imports) {
-        const auto expected = kExpectedImports.find(module);
-        for (const std::string& function : functions) {
-            EXPECT_TRUE(expected != kExpectedImports.end() && expected->second.count(function))
-                << GetParam() << " edition imports " << module << " " << function
-                << ", which the plug-in's code does not call (or add it to kExpectedImports if it now does)";
-        }
+    for (const std::string& extra : Lacking(imports, kExpectedImports)) {
+        ADD_FAILURE() << GetParam() << " edition imports " << extra
+                      << ", which the plug-in's code does not call (or add it to kExpectedImports if it now does)";
     }
-    for (const auto& [module, functions] : kExpectedImports) {
-        const auto found = imports.find(module);
-        for (const std::string& function : functions) {
-            EXPECT_TRUE(found != imports.end() && found->second.count(function))
-                << GetParam() << " edition no longer imports " << module << " " << function
-                << ": drop it from kExpectedImports";
-        }
+    for (const std::string& gone : Lacking(kExpectedImports, imports)) {
+        ADD_FAILURE() << GetParam() << " edition no longer imports " << gone << ": drop it from kExpectedImports";
     }
 }
 
