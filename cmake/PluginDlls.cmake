@@ -27,11 +27,21 @@ if(NOT VOSSIMER_PLUGIN_ONLY)
   return()
 endif()
 
-# Paths in the debug information relative to the source folder, the build
-# folder (where the compiler runs, and the generated sources) as ".".
+# Compiled with debug information (-g changes no code), each function in a
+# section of its own so that the link can drop unused ones, and no unwind
+# tables: nothing unwinds through the plug-in, and a debugger takes the
+# frames from the debug information. Not -fdata-sections: with it this
+# compiler stores zero-filled records in the file (the object name list's
+# 128 KB). Paths in the debug information are relative to the source
+# folder; the build folder (where the compiler runs, and the generated
+# sources) is ".".
 set(VOSSIMER_DLL_COMPILE_OPTIONS -g -ffunction-sections -fno-asynchronous-unwind-tables
   -ffile-prefix-map=${CMAKE_SOURCE_DIR}/= -ffile-prefix-map=${CMAKE_BINARY_DIR}=.)
 target_compile_options(vossimer_core PRIVATE ${VOSSIMER_DLL_COMPILE_OPTIONS})
+# Linked without the C runtime's start-up code, entered at DllMain itself,
+# without unused functions or a time stamp. What would need the start-up
+# code fails the link: a data import that needs its address fix-ups, a
+# global object with a destructor (atexit) or a constructor (NoConstructors.ld).
 set(VOSSIMER_DLL_LINK_OPTIONS -nostartfiles -Wl,--entry,_DllMain@12 -static-libgcc
   -Wl,--gc-sections -Wl,--no-insert-timestamp -Wl,--disable-runtime-pseudo-reloc
   ${CMAKE_SOURCE_DIR}/cmake/NoConstructors.ld)
