@@ -4,12 +4,15 @@
 #
 # The version is the one both editions show in their display name
 # ("... ver.3.12 ..."), read from the English edition's texts.
-file(STRINGS ${CMAKE_SOURCE_DIR}/resources/EditionEn.cpp VOSSIMER_NAME_LINE ENCODING UTF-8 REGEX "ver\\.[0-9]+\\.[0-9]+" LIMIT_COUNT 1)
+file(STRINGS ${CMAKE_SOURCE_DIR}/resources/EditionEn.cpp VOSSIMER_NAME_LINE ENCODING UTF-8
+  REGEX "ver\\.[0-9]+\\.[0-9]+" LIMIT_COUNT 1)
 string(REGEX REPLACE ".*ver\\.([0-9]+\\.[0-9]+).*" "\\1" VOSSIMER_VERSION "${VOSSIMER_NAME_LINE}")
 if(NOT VOSSIMER_VERSION MATCHES "^[0-9]+\\.[0-9]+$")
   message(FATAL_ERROR "No \"ver.N.N\" in the display name in resources/EditionEn.cpp")
 endif()
-file(STRINGS ${CMAKE_SOURCE_DIR}/resources/EditionJa.cpp VOSSIMER_JA_NAME_LINE ENCODING UTF-8 REGEX "ver\\.${VOSSIMER_VERSION}[^0-9]")
+string(REPLACE "." "\\." VOSSIMER_VERSION_PATTERN ${VOSSIMER_VERSION})
+file(STRINGS ${CMAKE_SOURCE_DIR}/resources/EditionJa.cpp VOSSIMER_JA_NAME_LINE ENCODING UTF-8
+  REGEX "ver\\.${VOSSIMER_VERSION_PATTERN}[^0-9]")
 if(NOT VOSSIMER_JA_NAME_LINE)
   message(FATAL_ERROR "The Japanese edition's display name does not show ver.${VOSSIMER_VERSION} as the English one does")
 endif()
