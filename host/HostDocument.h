@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "interface/GeometryTypes.h"
+#include "host/HostFaceList.h"
 #include "host/HostIndexSet.h"
 
 // A 4x4 matrix in the host's layout (row-major, row vectors), in doubles.
@@ -26,7 +27,7 @@ struct HostObject {
     EulerAngles rotation{0.0f, 0.0f, 0.0f};        // local rotation, degrees
     Point3 translation{0.0f, 0.0f, 0.0f};          // local translation
     std::vector<Point3> vertices;                  // positions in the space of the global matrices
-    std::vector<std::vector<int>> faces;           // vertex indices of each face, any point count
+    HostFaceList faces;                            // vertex indices of each face, any point count
     HostIndexSet selectedVertices;                 // vertex indices
     HostIndexSet selectedFaces;                    // face indices
     std::set<std::pair<int, int>> selectedLines;   // (face, edge): edge e runs from point e to the next

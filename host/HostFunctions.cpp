@@ -1,5 +1,7 @@
 #include "host/HostFunctions.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -67,6 +69,21 @@ bool VertexInRange(const HostObject* object, int index, const char* function) {
     if (index >= 0 && index < int(object->vertices.size())) return true;
     gHostSession.errors.push_back(std::string(function) + ": vertex index " + std::to_string(index) + " out of range");
     return false;
+}
+
+// A value the plug-in writes that is not finite is kept, as a host would
+// keep it, and named in the errors: the function, the object, what was
+// written (a vertex index or a code) and the element.
+void CheckFinite(const char* function, const HostObject* object, const std::string& what, const float* values,
+                 int count) {
+    for (int i = 0; i < count; ++i) {
+        if (std::isfinite(values[i])) continue;
+        const char* value = std::isnan(values[i]) ? "NaN" : values[i] > 0 ? "Infinity" : "-Infinity";
+        gHostSession.errors.push_back(std::string(function) + ": object " +
+                                      std::to_string(HostObjectIndex(Document(), object)) + " " + what + " element " +
+                                      std::to_string(i) + ": not finite (" + value + ")");
+        return;
+    }
 }
 
 bool FaceInRange(const HostObject* object, int index, const char* function) {
@@ -199,6 +216,7 @@ void VOSSIMER_CALL MQObj_SetVertex(ObjectHandle obj, int vertexIndex, const Poin
     HostObject* object = ObjectOf(obj, "MQObj_SetVertex");
     if (gHostSession.logVertexCalls) Log("MQObj_SetVertex", object, -1, &in->x, 3);
     if (!object || !VertexInRange(object, vertexIndex, "MQObj_SetVertex")) return;
+    CheckFinite("MQObj_SetVertex", object, "vertex " + std::to_string(vertexIndex), &in->x, 3);
     object->vertices[vertexIndex] = *in;
 }
 
@@ -219,8 +237,8 @@ void VOSSIMER_CALL MQObj_GetFacePointArray(ObjectHandle obj, int faceIndex, int*
     HostObject* object = ObjectOf(obj, "MQObj_GetFacePointArray");
     if (gHostSession.logVertexCalls) Log("MQObj_GetFacePointArray", object);
     if (!object || !FaceInRange(object, faceIndex, "MQObj_GetFacePointArray")) return;
-    const std::vector<int>& face = object->faces[faceIndex];
-    for (size_t i = 0; i < face.size(); ++i) out[i] = face[i];
+    const HostFaceList::Face face = object->faces[faceIndex];
+    std::copy(face.begin(), face.end(), out);
 }
 
 int VOSSIMER_CALL MQObj_GetIntValue(ObjectHandle obj, int code) {
@@ -249,8 +267,10 @@ void VOSSIMER_CALL MQObj_GetFloatArray(ObjectHandle obj, int code, float* out) {
 
 void VOSSIMER_CALL MQObj_SetFloatArray(ObjectHandle obj, int code, const float* in) {
     HostObject* object = ObjectOf(obj, "MQObj_SetFloatArray");
-    Log("MQObj_SetFloatArray", object, code, in, code == kLocalMatrixCode ? 16 : 3);
+    const int count = code == kLocalMatrixCode ? 16 : 3;
+    Log("MQObj_SetFloatArray", object, code, in, count);
     if (!object) return;
+    CheckFinite("MQObj_SetFloatArray", object, "code " + std::to_string(code), in, count);
     switch (code) {
         case kLocalScalingCode: object->scaling = Point3{in[0], in[1], in[2]}; return;
         case kLocalRotationCode: object->rotation = EulerAngles{in[0], in[1], in[2]}; return;

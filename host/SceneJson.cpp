@@ -2,312 +2,370 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
-
-using nlohmann::json;
-using nlohmann::ordered_json;
 
 namespace {
 
-// Reads `count` numbers of an array into `out`; 0 with a reason when it is not one.
-int ReadFloats(const json& value, int count, float* out, const std::string& where, std::string* error) {
-    if (!value.is_array() || int(value.size()) != count) {
-        *error = where + ": expected an array of " + std::to_string(count) + " numbers";
-        return 0;
-    }
-    for (int i = 0; i < count; ++i) {
-        if (!value[i].is_number()) {
-            *error = where + ": expected an array of " + std::to_string(count) + " numbers";
-            return 0;
-        }
-        out[i] = value[i].get<float>();
-    }
-    return 1;
+void AppendInt(std::string* out, long long value) {
+    char text[24];
+    const std::to_chars_result written = std::to_chars(text, text + sizeof text, value);
+    out->append(text, written.ptr);
 }
 
-int ReadIndex(const json& value, int limit, const std::string& where, int* out, std::string* error) {
-    if (!value.is_number_integer()) {
-        *error = where + ": expected an integer";
-        return 0;
+void AppendFloat(std::string* out, float value) {
+    if (std::isnan(value)) {
+        *out += "\"NaN\"";
+        return;
     }
-    const long long index = value.get<long long>();
-    if (index < 0 || index >= limit) {
-        *error = where + ": index " + std::to_string(index) + " out of range";
-        return 0;
+    if (std::isinf(value)) {
+        *out += value > 0 ? "\"Infinity\"" : "\"-Infinity\"";
+        return;
     }
-    *out = int(index);
-    return 1;
+    // "-0" would read as the integer 0 in many readers; "-0.0" keeps the sign.
+    if (value == 0.0f && std::signbit(value)) {
+        *out += "-0.0";
+        return;
+    }
+    char text[32];
+    const std::to_chars_result written = std::to_chars(text, text + sizeof text, value);
+    out->append(text, written.ptr);
 }
 
-int ReadSelection(const json& select, HostObject* object, const std::string& where, std::string* error) {
-    if (!select.is_object()) {
-        *error = where + ": expected an object";
+void AppendBool(std::string* out, bool value) { *out += value ? "true" : "false"; }
+
+// The length of the well-formed UTF-8 sequence at `at`, 0 when it is not one.
+size_t Utf8Length(const unsigned char* at, const unsigned char* end) {
+    const unsigned char lead = at[0];
+    size_t length = 0;
+    unsigned int low = 0x80;  // the second byte's bounds: no overlong forms, no surrogates, nothing past U+10FFFF
+    unsigned int high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+    } else {
         return 0;
     }
-    for (auto item = select.begin(); item != select.end(); ++item) {
-        const std::string key = item.key();
-        const std::string at = where + "." + key;
-        if (key != "vertices" && key != "faces" && key != "lines") {
-            *error = at + ": unknown field";
-            return 0;
-        }
-        if (!item.value().is_array()) {
-            *error = at + ": expected an array";
-            return 0;
-        }
-        for (size_t i = 0; i < item.value().size(); ++i) {
-            const json& entry = item.value()[i];
-            const std::string entryAt = at + "[" + std::to_string(i) + "]";
-            int index = 0;
-            if (key == "vertices") {
-                if (!ReadIndex(entry, int(object->vertices.size()), entryAt, &index, error)) return 0;
-                object->selectedVertices.insert(index);
-            } else if (key == "faces") {
-                if (!ReadIndex(entry, int(object->faces.size()), entryAt, &index, error)) return 0;
-                object->selectedFaces.insert(index);
+    if (size_t(end - at) < length || at[1] < low || at[1] > high) return 0;
+    for (size_t i = 2; i < length; ++i) {
+        if (at[i] < 0x80 || at[i] > 0xBF) return 0;
+    }
+    return length;
+}
+
+// A JSON string; bytes that are not UTF-8 become U+FFFD, so that the output
+// is always valid JSON.
+void AppendString(std::string* out, const std::string& text) {
+    const unsigned char* at = reinterpret_cast<const unsigned char*>(text.data());
+    const unsigned char* end = at + text.size();
+    *out += '"';
+    while (at < end) {
+        const unsigned char c = *at;
+        if (c >= 0x80) {
+            const size_t length = Utf8Length(at, end);
+            if (length == 0) {
+                *out += "\xEF\xBF\xBD";
+                ++at;
             } else {
-                if (!entry.is_array() || entry.size() != 2) {
-                    *error = entryAt + ": expected [face, edge]";
-                    return 0;
-                }
-                int edge = 0;
-                if (!ReadIndex(entry[0], int(object->faces.size()), entryAt + "[0]", &index, error)) return 0;
-                if (!ReadIndex(entry[1], int(object->faces[index].size()), entryAt + "[1]", &edge, error)) return 0;
-                object->selectedLines.insert({index, edge});
+                out->append(reinterpret_cast<const char*>(at), length);
+                at += length;
             }
+            continue;
+        }
+        ++at;
+        switch (c) {
+            case '"': *out += "\\\""; continue;
+            case '\\': *out += "\\\\"; continue;
+            case '\b': *out += "\\b"; continue;
+            case '\f': *out += "\\f"; continue;
+            case '\n': *out += "\\n"; continue;
+            case '\r': *out += "\\r"; continue;
+            case '\t': *out += "\\t"; continue;
+            default: break;
+        }
+        if (c < 0x20) {
+            static const char kHex[] = "0123456789abcdef";
+            *out += "\\u00";
+            *out += kHex[c >> 4];
+            *out += kHex[c & 15];
+        } else {
+            *out += char(c);
         }
     }
-    return 1;
+    *out += '"';
 }
 
-int ReadObject(const json& value, NameToHost toHost, const std::string& where, HostObject* object,
-               std::string* error) {
-    if (!value.is_object()) {
-        *error = where + ": expected an object or null";
-        return 0;
+void AppendFloats(std::string* out, const float* values, size_t count) {
+    *out += '[';
+    for (size_t i = 0; i < count; ++i) {
+        if (i) *out += ',';
+        AppendFloat(out, values[i]);
     }
-    for (auto item = value.begin(); item != value.end(); ++item) {
-        const std::string& key = item.key();
-        const std::string at = where + "." + key;
-        const json& field = item.value();
-        if (key == "name") {
-            if (!field.is_string()) {
-                *error = at + ": expected a string";
-                return 0;
-            }
-            // A name the host can't spell would come back changed: refuse it.
-            if (!toHost(field.get<std::string>(), &object->name)) {
-                *error = at + ": has characters outside the host's character set";
-                return 0;
-            }
-        } else if (key == "depth") {
-            if (!field.is_number_integer() || field.get<long long>() < 0 || field.get<long long>() > 1000000) {
-                *error = at + ": expected a depth of 0 or more";
-                return 0;
-            }
-            object->depth = field.get<int>();
-        } else if (key == "scaling") {
-            if (!ReadFloats(field, 3, &object->scaling.x, at, error)) return 0;
-        } else if (key == "rotation") {
-            if (!ReadFloats(field, 3, &object->rotation.yaw, at, error)) return 0;
-        } else if (key == "translation") {
-            if (!ReadFloats(field, 3, &object->translation.x, at, error)) return 0;
-        } else if (key == "vertices") {
-            if (!field.is_array()) {
-                *error = at + ": expected an array of points";
-                return 0;
-            }
-            object->vertices.resize(field.size());
-            for (size_t i = 0; i < field.size(); ++i) {
-                if (!ReadFloats(field[i], 3, &object->vertices[i].x, at + "[" + std::to_string(i) + "]", error)) {
-                    return 0;
-                }
-            }
-        } else if (key != "faces" && key != "select" && key != "global") {
-            *error = at + ": unknown field";
-            return 0;
-        }
-    }
-    // Faces refer to vertices and the selection to both: read them last.
-    if (value.contains("faces")) {
-        const json& faces = value["faces"];
-        if (!faces.is_array()) {
-            *error = where + ".faces: expected an array of faces";
-            return 0;
-        }
-        for (size_t f = 0; f < faces.size(); ++f) {
-            const std::string at = where + ".faces[" + std::to_string(f) + "]";
-            if (!faces[f].is_array()) {
-                *error = at + ": expected an array of vertex indices";
-                return 0;
-            }
-            std::vector<int> face;
-            for (size_t p = 0; p < faces[f].size(); ++p) {
-                int vertex = 0;
-                if (!ReadIndex(faces[f][p], int(object->vertices.size()), at + "[" + std::to_string(p) + "]", &vertex,
-                               error)) {
-                    return 0;
-                }
-                face.push_back(vertex);
-            }
-            object->faces.push_back(face);
-        }
-    }
-    if (value.contains("select") && !ReadSelection(value["select"], object, where + ".select", error)) return 0;
-    return 1;
+    *out += ']';
 }
 
-ordered_json FloatsJson(const float* values, int count) {
-    ordered_json array = ordered_json::array();
-    for (int i = 0; i < count; ++i) array.push_back(FloatJson(values[i]));
-    return array;
+template <typename Indices>
+void AppendIndices(std::string* out, const Indices& indices) {
+    *out += '[';
+    bool first = true;
+    for (int index : indices) {
+        if (!first) *out += ',';
+        first = false;
+        AppendInt(out, index);
+    }
+    *out += ']';
 }
 
-ordered_json ObjectJson(const HostDocument& document, int index, NameConversion toUtf8) {
+void AppendStrings(std::string* out, const std::vector<std::string>& texts) {
+    *out += '[';
+    for (size_t i = 0; i < texts.size(); ++i) {
+        if (i) *out += ", ";
+        AppendString(out, texts[i]);
+    }
+    *out += ']';
+}
+
+// A new line indented to `depth` levels of two spaces.
+void NewLine(std::string* out, int depth) {
+    *out += '\n';
+    out->append(size_t(depth) * 2, ' ');
+}
+
+// "name": at the start of an indented line.
+void Field(std::string* out, int depth, const char* name) {
+    NewLine(out, depth);
+    *out += '"';
+    *out += name;
+    *out += "\": ";
+}
+
+// An upper bound of the text's size, so that the output grows without
+// copying itself: the longest forms of a float and an index.
+size_t SizeBound(const HostDocument& document) {
+    size_t bound = 256;
+    for (const std::unique_ptr<HostObject>& object : document.objects) {
+        if (!object) {
+            bound += 16;
+            continue;
+        }
+        bound += 1024 + object->name.size() * 6;
+        bound += object->vertices.size() * (14 + 3 * 16);
+        bound += object->faces.size() * 14 + object->faces.allPoints().size() * 12;
+        bound += (object->selectedVertices.size() + object->selectedFaces.size()) * 12;
+        bound += object->selectedLines.size() * 26;
+    }
+    return bound;
+}
+
+void AppendObject(std::string* out, const HostDocument& document, int index, NameConversion toUtf8, int depth) {
     const HostObject& object = *document.objects[index];
-    ordered_json out;
-    out["name"] = toUtf8(object.name);
-    out["depth"] = object.depth;
-    out["scaling"] = FloatsJson(&object.scaling.x, 3);
-    out["rotation"] = FloatsJson(&object.rotation.yaw, 3);
-    out["translation"] = FloatsJson(&object.translation.x, 3);
-    ordered_json vertices = ordered_json::array();
-    for (const Point3& vertex : object.vertices) vertices.push_back(FloatsJson(&vertex.x, 3));
-    out["vertices"] = vertices;
-    ordered_json faces = ordered_json::array();
-    for (const std::vector<int>& face : object.faces) faces.push_back(face);
-    out["faces"] = faces;
-    ordered_json lines = ordered_json::array();
-    for (const auto& line : object.selectedLines) lines.push_back({line.first, line.second});
-    const std::vector<int> selectedVertices(object.selectedVertices.begin(), object.selectedVertices.end());
-    const std::vector<int> selectedFaces(object.selectedFaces.begin(), object.selectedFaces.end());
-    out["select"] = {{"vertices", selectedVertices}, {"faces", selectedFaces}, {"lines", lines}};
+    *out += '{';
+    Field(out, depth + 1, "name");
+    AppendString(out, toUtf8(object.name));
+    *out += ',';
+    Field(out, depth + 1, "depth");
+    AppendInt(out, object.depth);
+    *out += ',';
+    Field(out, depth + 1, "scaling");
+    AppendFloats(out, &object.scaling.x, 3);
+    *out += ',';
+    Field(out, depth + 1, "rotation");
+    AppendFloats(out, &object.rotation.yaw, 3);
+    *out += ',';
+    Field(out, depth + 1, "translation");
+    AppendFloats(out, &object.translation.x, 3);
+    *out += ',';
+    Field(out, depth + 1, "vertices");
+    *out += '[';
+    for (size_t i = 0; i < object.vertices.size(); ++i) {
+        if (i) *out += ',';
+        NewLine(out, depth + 2);
+        AppendFloats(out, &object.vertices[i].x, 3);
+    }
+    if (!object.vertices.empty()) NewLine(out, depth + 1);
+    *out += "],";
+    Field(out, depth + 1, "faces");
+    *out += '[';
+    for (size_t f = 0; f < object.faces.size(); ++f) {
+        if (f) *out += ',';
+        NewLine(out, depth + 2);
+        AppendIndices(out, object.faces[f]);
+    }
+    if (!object.faces.empty()) NewLine(out, depth + 1);
+    *out += "],";
+    Field(out, depth + 1, "select");
+    *out += "{\"vertices\": ";
+    AppendIndices(out, object.selectedVertices);
+    *out += ", \"faces\": ";
+    AppendIndices(out, object.selectedFaces);
+    *out += ", \"lines\": [";
+    bool first = true;
+    for (const std::pair<int, int>& line : object.selectedLines) {
+        if (!first) *out += ',';
+        first = false;
+        *out += '[';
+        AppendInt(out, line.first);
+        *out += ',';
+        AppendInt(out, line.second);
+        *out += ']';
+    }
+    *out += "]},";
+    Field(out, depth + 1, "global");
     const HostMatrix global = HostGlobalMatrix(document, index);
-    ordered_json matrix = ordered_json::array();
-    for (double element : global.m) matrix.push_back(FloatJson(float(element)));
-    out["global"] = matrix;
-    return out;
+    float elements[16];
+    for (int i = 0; i < 16; ++i) elements[i] = float(global.m[i]);
+    AppendFloats(out, elements, 16);
+    NewLine(out, depth);
+    *out += '}';
+}
+
+void AppendScene(std::string* out, const HostDocument& document, NameConversion toUtf8, int depth) {
+    *out += '{';
+    Field(out, depth + 1, "current");
+    AppendInt(out, document.current);
+    *out += ',';
+    Field(out, depth + 1, "objects");
+    *out += '[';
+    for (size_t i = 0; i < document.objects.size(); ++i) {
+        if (i) *out += ',';
+        NewLine(out, depth + 2);
+        if (document.objects[i]) {
+            AppendObject(out, document, int(i), toUtf8, depth + 2);
+        } else {
+            *out += "null";
+        }
+    }
+    if (!document.objects.empty()) NewLine(out, depth + 1);
+    *out += ']';
+    NewLine(out, depth);
+    *out += '}';
+}
+
+// A list of one-line entries, each on its own line.
+template <typename Entry, typename Write>
+void AppendList(std::string* out, const std::vector<Entry>& entries, int depth, Write write) {
+    *out += '[';
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (i) *out += ',';
+        NewLine(out, depth + 1);
+        write(entries[i]);
+    }
+    if (!entries.empty()) NewLine(out, depth);
+    *out += ']';
+}
+
+void AppendDialog(std::string* out, const DialogRecord& dialog) {
+    if (!dialog.opened) {
+        *out += "null";
+        return;
+    }
+    *out += '{';
+    Field(out, 2, "controls");
+    *out += '{';
+    for (size_t i = 0; i < dialog.controls.size(); ++i) {
+        const ControlRecord& control = dialog.controls[i];
+        if (i) *out += ',';
+        NewLine(out, 3);
+        *out += '"';
+        AppendInt(out, control.id);
+        *out += "\": {\"enabled\": ";
+        AppendBool(out, control.enabled);
+        *out += ", \"checked\": ";
+        AppendBool(out, control.checked);
+        *out += '}';
+    }
+    if (!dialog.controls.empty()) NewLine(out, 2);
+    *out += "},";
+    Field(out, 2, "comboItems");
+    AppendStrings(out, dialog.comboItems);
+    *out += ',';
+    Field(out, 2, "comboSelected");
+    AppendInt(out, dialog.comboSelected);
+    *out += ',';
+    Field(out, 2, "refusedOk");
+    AppendInt(out, dialog.refusedOk);
+    *out += ',';
+    Field(out, 2, "end");
+    AppendString(out, dialog.end);
+    NewLine(out, 1);
+    *out += '}';
 }
 
 }  // namespace
 
 std::string KeepNameBytes(const std::string& name) { return name; }
 
-int TakeNameBytes(const std::string& name, std::string* converted) {
-    *converted = name;
-    return 1;
-}
-
-int ReadScene(const std::string& text, NameToHost toHost, HostDocument* document, std::string* error) {
-    const json scene = json::parse(text, nullptr, false);
-    if (scene.is_discarded()) {
-        *error = "scene: not valid JSON";
-        return 0;
-    }
-    if (!scene.is_object()) {
-        *error = "scene: expected an object";
-        return 0;
-    }
-    HostDocument read;
-    for (auto item = scene.begin(); item != scene.end(); ++item) {
-        if (item.key() == "current") {
-            if (!item.value().is_number_integer() || item.value().get<long long>() != item.value().get<int>()) {
-                *error = "current: expected an integer";
-                return 0;
-            }
-            read.current = item.value().get<int>();
-        } else if (item.key() == "objects") {
-            if (!item.value().is_array()) {
-                *error = "objects: expected an array";
-                return 0;
-            }
-            for (size_t i = 0; i < item.value().size(); ++i) {
-                const json& value = item.value()[i];
-                if (value.is_null()) {
-                    read.objects.emplace_back();
-                    continue;
-                }
-                auto object = std::make_unique<HostObject>();
-                if (!ReadObject(value, toHost, "objects[" + std::to_string(i) + "]", object.get(), error)) return 0;
-                read.objects.push_back(std::move(object));
-            }
-        } else {
-            *error = item.key() + ": unknown field";
-            return 0;
-        }
-    }
-    *document = std::move(read);
-    return 1;
-}
-
-ordered_json SceneJson(const HostDocument& document, NameConversion toUtf8) {
-    ordered_json objects = ordered_json::array();
-    for (size_t i = 0; i < document.objects.size(); ++i) {
-        if (!document.objects[i]) {
-            objects.push_back(nullptr);
-            continue;
-        }
-        objects.push_back(ObjectJson(document, int(i), toUtf8));
-    }
-    ordered_json out;
-    out["current"] = document.current;
-    out["objects"] = objects;
+std::string SceneText(const HostDocument& document, NameConversion toUtf8) {
+    std::string out;
+    out.reserve(SizeBound(document));
+    AppendScene(&out, document, toUtf8, 0);
+    out += '\n';
     return out;
 }
 
-ordered_json RunJson(const RunRecord& run, const HostSession& session, NameConversion toUtf8) {
-    ordered_json out;
-    out["result"] = run.result;
-    ordered_json boxes = ordered_json::array();
-    for (const BoxRecord& box : run.boxes) {
-        boxes.push_back({{"caption", box.caption},
-                         {"text", box.text},
-                         {"type", box.type},
-                         {"ownedByHost", box.ownedByHost},
-                         {"answer", box.answer}});
-    }
-    out["boxes"] = boxes;
-    if (run.dialog.opened) {
-        ordered_json controls = ordered_json::object();
-        for (const ControlRecord& control : run.dialog.controls) {
-            controls[std::to_string(control.id)] = {{"enabled", control.enabled}, {"checked", control.checked}};
-        }
-        out["dialog"] = {{"controls", controls},
-                         {"comboItems", run.dialog.comboItems},
-                         {"comboSelected", run.dialog.comboSelected},
-                         {"refusedOk", run.dialog.refusedOk},
-                         {"end", run.dialog.end}};
-    } else {
-        out["dialog"] = nullptr;
-    }
-    ordered_json calls = ordered_json::array();
-    for (const HostCall& call : session.calls) {
-        calls.push_back({{"function", call.function},
-                         {"object", call.object},
-                         {"code", call.code},
-                         {"values", FloatsJson(call.values.data(), int(call.values.size()))}});
-    }
-    out["calls"] = calls;
-    ordered_json errors = ordered_json::array();
-    for (const std::string& error : session.errors) errors.push_back(error);
-    for (const std::string& error : run.hostErrors) errors.push_back(error);
-    out["errors"] = errors;
-    out["warnings"] = run.warnings;
-    out["scene"] = SceneJson(session.document, toUtf8);
+std::string RunText(const RunRecord& run, const HostSession& session, NameConversion toUtf8) {
+    size_t bound = SizeBound(session.document) + 4096;
+    for (const HostCall& call : session.calls) bound += 96 + call.function.size() + call.values.size() * 16;
+    for (const std::string& error : session.errors) bound += 8 + error.size() * 6;
+    std::string out;
+    out.reserve(bound);
+    out += '{';
+    Field(&out, 1, "result");
+    AppendInt(&out, run.result);
+    out += ',';
+    Field(&out, 1, "boxes");
+    AppendList(&out, run.boxes, 1, [&out](const BoxRecord& box) {
+        out += "{\"caption\": ";
+        AppendString(&out, box.caption);
+        out += ", \"text\": ";
+        AppendString(&out, box.text);
+        out += ", \"type\": ";
+        AppendInt(&out, box.type);
+        out += ", \"ownedByHost\": ";
+        AppendBool(&out, box.ownedByHost);
+        out += ", \"answer\": ";
+        AppendString(&out, box.answer);
+        out += '}';
+    });
+    out += ',';
+    Field(&out, 1, "dialog");
+    AppendDialog(&out, run.dialog);
+    out += ',';
+    Field(&out, 1, "calls");
+    AppendList(&out, session.calls, 1, [&out](const HostCall& call) {
+        out += "{\"function\": ";
+        AppendString(&out, call.function);
+        out += ", \"object\": ";
+        AppendInt(&out, call.object);
+        out += ", \"code\": ";
+        AppendInt(&out, call.code);
+        out += ", \"values\": ";
+        AppendFloats(&out, call.values.data(), call.values.size());
+        out += '}';
+    });
+    out += ',';
+    std::vector<std::string> errors = session.errors;
+    errors.insert(errors.end(), run.hostErrors.begin(), run.hostErrors.end());
+    const auto appendText = [&out](const std::string& text) { AppendString(&out, text); };
+    Field(&out, 1, "errors");
+    AppendList(&out, errors, 1, appendText);
+    out += ',';
+    Field(&out, 1, "warnings");
+    AppendList(&out, run.warnings, 1, appendText);
+    out += ',';
+    Field(&out, 1, "scene");
+    AppendScene(&out, session.document, toUtf8, 1);
+    out += "\n}\n";
     return out;
 }
 
-ordered_json FloatJson(float value) {
-    // Whole numbers print as integers ("1", not "1.0") within the range where
-    // the integer is exact; -0 keeps its sign as a float.
-    const bool negativeZero = value == 0.0f && std::signbit(value);
-    if (std::isfinite(value) && value == std::floor(value) && std::fabs(value) < 1e15f && !negativeZero) {
-        return static_cast<long long>(value);
-    }
-    // The shortest text of the float, held as the double it reads as: the
-    // writer then prints that same shortest text.
-    char text[32];
-    const std::to_chars_result written = std::to_chars(text, text + sizeof(text) - 1, value);
-    *written.ptr = '\0';
-    return std::strtod(text, nullptr);
+std::string FloatText(float value) {
+    std::string text;
+    AppendFloat(&text, value);
+    return text;
 }

@@ -1,5 +1,6 @@
-// The bundled host's files: a scene file read into a HostDocument, and the
-// record of one run (boxes, dialog, calls, errors, scene after) as JSON.
+// The bundled host's files: the record of one run (boxes, dialog, calls,
+// errors, scene after) and the document, written as JSON text directly,
+// each vector and matrix on one line; the scene reader is SceneReader.h.
 // Names are UTF-8 in the files; the conversion to and from the host's code
 // page is passed in, so that this code runs natively too.
 #pragma once
@@ -7,15 +8,11 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "host/HostDocument.h"
+#include "host/SceneReader.h"
 
 // Converts an object name from the host's character set to UTF-8.
 typedef std::string (*NameConversion)(const std::string& name);
-// Converts an object name from UTF-8 to the host's character set; 0 when a
-// character has no form there.
-typedef int (*NameToHost)(const std::string& name, std::string* converted);
 
 // One message box as the host saw it. Written by the host's runner.
 struct BoxRecord {
@@ -44,7 +41,7 @@ struct DialogRecord {
 };
 
 // What one menu run gave, beside the session's calls, errors and document.
-// Written by the host's runner; printed by WriteRunJson.
+// Written by the host's runner; printed by RunText.
 struct RunRecord {
     int result = 0;                       // what MQModifyObject returned
     std::vector<BoxRecord> boxes;         // every box, in the order shown
@@ -53,14 +50,12 @@ struct RunRecord {
     std::vector<std::string> warnings;    // fallbacks and ignored actions of the run, one sentence each
 };
 
-std::string KeepNameBytes(const std::string& name);              // names pass unchanged (native runs)
-int TakeNameBytes(const std::string& name, std::string* converted);  // the same, for ReadScene
+std::string KeepNameBytes(const std::string& name);  // names pass unchanged (native runs)
 
-// Fills `document` from scene text; 0 with a one-line reason in `error` when malformed.
-int ReadScene(const std::string& text, NameToHost toHost, HostDocument* document, std::string* error);
 // The document in the scene file's form, each object with its "global" matrix.
-nlohmann::ordered_json SceneJson(const HostDocument& document, NameConversion toUtf8);
-// The whole output of a run: result, boxes, dialog, calls, errors, scene.
-nlohmann::ordered_json RunJson(const RunRecord& run, const HostSession& session, NameConversion toUtf8);
-// A float as the JSON number whose shortest text reads back as the same float.
-nlohmann::ordered_json FloatJson(float value);
+std::string SceneText(const HostDocument& document, NameConversion toUtf8);
+// The whole output of a run: result, boxes, dialog, calls, errors, warnings, scene.
+std::string RunText(const RunRecord& run, const HostSession& session, NameConversion toUtf8);
+// A float as the shortest JSON text that reads back as the same float; a
+// value that is not finite as the string "NaN", "Infinity" or "-Infinity".
+std::string FloatText(float value);

@@ -199,8 +199,8 @@ std::string Dump(const nlohmann::ordered_json& value) {
     return value.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }
 
-// The dumped output with "timings" as its last field, printed as Dump would
-// print it: the timed text, large for a large scene, is made only once.
+// The run's output with "timings" as its last field, in the same layout:
+// the timed text, large for a large scene, is made only once.
 std::string WithTimings(std::string text, const StageTimings& timings) {
     char fields[256];
     std::snprintf(fields, sizeof fields,
@@ -222,11 +222,12 @@ int wmain(int argc, wchar_t** argv) {
     if (!ParseArguments(words, &args, &error)) return Fail(error, 2);
 
     StageTimings timings;
+    std::vector<std::string> loadWarnings;  // how odd parts of the scene were read, for the run's warnings
     if (!args.list) {
         const long long loadStart = CounterNow();
         std::string text;
         if (!ReadFile(args.scene, &text)) return Fail("cannot read the scene " + args.scene, 2);
-        if (!ReadScene(text, HostNameFromUtf8, &gHostSession.document, &error)) {
+        if (!ReadScene(text, HostNameFromUtf8, &gHostSession.document, &loadWarnings, &error)) {
             return Fail("malformed scene " + args.scene + ": " + error, 2);
         }
         timings.loadScene = MillisecondsSince(loadStart);
@@ -251,12 +252,13 @@ int wmain(int argc, wchar_t** argv) {
     }
     gHostSession.logVertexCalls = args.vertexLog;
     const long long commandStart = CounterNow();
-    const RunRecord record = RunMenu(plugin, args.run);
+    RunRecord record = RunMenu(plugin, args.run);
+    record.warnings.insert(record.warnings.begin(), loadWarnings.begin(), loadWarnings.end());
     timings.command = MillisecondsSince(commandStart);
     if (ownFolder) RemoveSettingsFolder(args.settingsDir);
     const long long writeStart = CounterNow();
-    const std::string text = Dump(RunJson(record, gHostSession, Utf8FromCodePage932));
+    std::string text = RunText(record, gHostSession, Utf8FromCodePage932);
     timings.writeScene = MillisecondsSince(writeStart);
-    if (!WriteOutput(args.out, WithTimings(text, timings))) return Fail("cannot write " + args.out, 4);
+    if (!WriteOutput(args.out, WithTimings(std::move(text), timings))) return Fail("cannot write " + args.out, 4);
     return 0;
 }

@@ -8,7 +8,7 @@ need_packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev
   g++-mingw-w64-i686 binutils-mingw-w64-i686
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  nlohmann-json3-dev
+  nlohmann-json3-dev rapidjson-dev
   wine wine32:i386 xvfb xauth
   fonts-ipafont-gothic locales python3
 )

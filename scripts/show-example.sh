@@ -3,7 +3,9 @@
 # the bundled host and prints the object's frame before and after.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-out="$(mktemp -d)/run.json"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+out="$work/run.json"
 ./vossimer-host --edition en --scene examples/cube.json --menu simple --out "$out" >/dev/null
 python3 - examples/cube.json "$out" <<'PY'
 import json, sys

@@ -191,7 +191,7 @@ TEST(CommandsUnderWine, DialogCommandInBothEditions) {
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);
             HostDocument document = c.build();
-            const std::string before = SceneJson(document, KeepNameBytes).dump();
+            const std::string before = SceneText(document, KeepNameBytes);
             WineScript script;
             script.answers = {"ok"};
             script.dialogActions = c.actions;
@@ -201,7 +201,7 @@ TEST(CommandsUnderWine, DialogCommandInBothEditions) {
             for (const char* EditionTexts::*box : c.boxes) expected.push_back(texts.*box);
             EXPECT_EQ(BoxTexts(run, texts), expected) << "the boxes shown";
             EXPECT_TRUE(run.record.hostErrors.empty()) << "the runner found no fault";
-            const std::string after = SceneJson(gHostSession.document, KeepNameBytes).dump();
+            const std::string after = SceneText(gHostSession.document, KeepNameBytes);
             if (c.result == 0) {
                 EXPECT_EQ(after, before) << "a refused run leaves the scene as it was";
             }

@@ -95,12 +95,15 @@ int LoadedModuleCount() {
 HostDocument SceneFile(const char* name) {
     HostDocument document;
     std::string error;
+    std::vector<std::string> warnings;
     const std::string text = ReadWineFile(WineSourcePath(std::string("examples/") + name));
-    if (!ReadScene(text, HostNameFromUtf8, &document, &error)) ADD_FAILURE() << "examples/" << name << " reads: " << error;
+    if (!ReadScene(text, HostNameFromUtf8, &document, &warnings, &error)) ADD_FAILURE() << "examples/" << name << " reads: " << error;
     return document;
 }
 
-std::string SceneText(const HostDocument& document) { return SceneJson(document, KeepNameBytes).dump(); }
+std::string SceneText(const HostDocument& document) { return ::SceneText(document, KeepNameBytes); }
+
+nlohmann::json SceneValue(const HostDocument& document) { return nlohmann::json::parse(SceneText(document)); }
 
 std::vector<std::string> BoxTexts(const WineRun& run) {
     std::vector<std::string> texts;
@@ -336,8 +339,8 @@ void ExpectAimedLike(const HostDocument& before, const HostDocument& after, cons
     const HostObject& objectAfter = *after.objects[after.current];
     ASSERT_EQ(objectAfter.vertices.size(), objectBefore.vertices.size()) << where << ": the same vertices";
     if (shape == WorldKept) {
-        EXPECT_EQ(SceneJson(after, KeepNameBytes)["objects"][after.current]["vertices"],
-                  SceneJson(before, KeepNameBytes)["objects"][before.current]["vertices"])
+        EXPECT_EQ(SceneValue(after)["objects"][after.current]["vertices"],
+                  SceneValue(before)["objects"][before.current]["vertices"])
             << where << ": the vertices stay where they were";
     }
     if (shape == LocalKept) {
@@ -350,7 +353,7 @@ void ExpectAimedLike(const HostDocument& before, const HostDocument& after, cons
     }
     for (size_t i = 0; i < before.objects.size(); ++i) {
         if (static_cast<int>(i) == before.current) continue;
-        EXPECT_EQ(SceneJson(after, KeepNameBytes)["objects"][i], SceneJson(before, KeepNameBytes)["objects"][i])
+        EXPECT_EQ(SceneValue(after)["objects"][i], SceneValue(before)["objects"][i])
             << where << ": object " << i << " is not the current one and stays as it was";
     }
 }

@@ -56,4 +56,25 @@ TEST(HostExamples, EachSceneShowsItsCase) {
     }
 }
 
+// What the README says of examples/cube.json: its top face's normal points
+// up (+Z), Simple aims +Y along it, Center moves the origin to its centre.
+TEST(HostExamples, TheCubeDoesWhatTheReadmeSays) {
+    const std::string cube = ReadWineFile(WineSourcePath("examples/cube.json"));
+    ASSERT_FALSE(cube.empty()) << "cube.json is readable";
+    const WineRun simple = RunWineMenu("en", cube, 1, WineScript());
+    const nlohmann::json& turned = simple.output["scene"]["objects"][0];
+    const float rotation[3] = {0.0f, 90.0f, 0.0f};
+    const float yAxis[3] = {0.0f, 0.0f, 1.0f};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(turned["rotation"][i].get<float>(), rotation[i], 1e-4f) << "Simple: rotation (0, 90, 0), " << i;
+        EXPECT_NEAR(turned["global"][4 + i].get<float>(), yAxis[i], 1e-6f) << "Simple: +Y along +Z, element " << i;
+    }
+    WineScript yes;
+    yes.answers = {"yes"};
+    const WineRun center = RunWineMenu("en", cube, 2, yes);
+    const nlohmann::json& moved = center.output["scene"]["objects"][0];
+    EXPECT_EQ(moved["translation"], nlohmann::json::parse("[0, 0, 1]")) << "Center: the origin at the face's centre";
+    EXPECT_EQ(moved["vertices"][0], nlohmann::json::parse("[-1, -1, 0]")) << "Center with Yes: the shape moves along";
+}
+
 }  // namespace

@@ -43,7 +43,8 @@ WineRun RunWineMenu(const std::string& edition, const std::string& sceneJson, in
                     const WineScript& script) {
     HostDocument document;
     std::string error;
-    if (!ReadScene(sceneJson, HostNameFromUtf8, &document, &error)) {
+    std::vector<std::string> warnings;
+    if (!ReadScene(sceneJson, HostNameFromUtf8, &document, &warnings, &error)) {
         ADD_FAILURE() << "the test's scene reads: " << error;
         return WineRun();
     }
@@ -88,9 +89,7 @@ WineRun RunWineMenuWithPlugin(const PluginModule& plugin, HostDocument document,
     menu.script.screenshotPath = script.screenshotPath;
     run.record = RunMenu(plugin, menu);
     if (ownFolder) RemoveSettingsFolder(settings);
-    const std::string text = RunJson(run.record, gHostSession, Utf8FromCodePage932)
-                                 .dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-    run.output = nlohmann::json::parse(text);
+    run.output = nlohmann::json::parse(RunText(run.record, gHostSession, Utf8FromCodePage932));
     return run;
 }
 

@@ -63,7 +63,8 @@ void FillGrid(HostObject* object, int vertexCount, int withFaces) {
         }
     }
     if (!withFaces) return;
-    object->faces.reserve(size_t(width - 1) * size_t(depth > 0 ? depth - 1 : 0));
+    const size_t quads = size_t(width - 1) * size_t(depth > 0 ? depth - 1 : 0);
+    object->faces.reserve(quads, 4 * quads);
     for (int row = 0; row + 1 < depth; ++row) {
         for (int column = 0; column + 1 < width; ++column) {
             const int corner = row * width + column;

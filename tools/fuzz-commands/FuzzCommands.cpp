@@ -199,11 +199,13 @@ bool HoldsNonFinite() {
 }
 
 void CheckRun(int menu, int result, const std::string& before, bool heldNonFinite) {
-    if (!gHostSession.errors.empty()) {
-        std::string detail;
-        for (const std::string& error : gHostSession.errors) detail += error + "\n";
-        Fail("the plug-in made a call the host refuses", detail);
+    std::string refused;
+    for (const std::string& error : gHostSession.errors) {
+        // The host reports a write that is not finite too; the check below
+        // makes it a fault when the document was all finite.
+        if (error.find(": not finite (") == std::string::npos) refused += error + "\n";
     }
+    if (!refused.empty()) Fail("the plug-in made a call the host refuses", refused);
     if (result == 0 && DocumentSnapshot() != before) {
         Fail("a run that returned 0 changed the document", "menu " + std::to_string(menu) + "\nbefore:\n" + before +
                                                                "after:\n" + DocumentSnapshot());
