@@ -13,6 +13,10 @@ ctest --preset native
 
 cmake --preset windows >/dev/null
 cmake --build --preset windows -- -j"$(nproc)"
+# The release packages hold what they should; two builds of HEAD in other
+# folders give the same DLLs (uncommitted changes are not in them).
+scripts/check-package.sh
+scripts/check-reproducible.sh
 # One X display and one Wine server for the whole Windows tier.
 if [ -z "${DISPLAY:-}" ]; then
   display=:$(( 90 + RANDOM % 100 ))

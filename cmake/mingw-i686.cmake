@@ -1,5 +1,6 @@
-# Cross build of the 32-bit Windows DLLs, the bundled host and the Windows
-# tests with Debian's mingw-w64 (posix thread model, for std::mutex).
+# Cross build of the bundled host and the Windows tests with Debian's
+# mingw-w64, posix thread model (GoogleTest needs std::mutex). The plug-in
+# DLLs are built with mingw-i686-win32.cmake.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR i686)
 set(CMAKE_C_COMPILER i686-w64-mingw32-gcc-posix)
