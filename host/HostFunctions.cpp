@@ -83,15 +83,17 @@ bool VertexInRange(const HostObject* object, int index, const char* function) {
 
 // A value the plug-in writes that is not finite is kept, as a host would
 // keep it, and named in the errors: the function, the object, what was
-// written (a vertex index or a code) and the element.
-void CheckFinite(const char* function, const HostObject* object, const std::string& what, const float* values,
-                 int count) {
+// written (a vertex index or a code) and the element. The words are put
+// together only for such a value: this runs for every vertex written.
+void CheckFinite(const char* function, const HostObject* object, const char* what, int whatNumber,
+                 const float* values, int count) {
     for (int i = 0; i < count; ++i) {
         if (std::isfinite(values[i])) continue;
         const char* value = std::isnan(values[i]) ? "NaN" : values[i] > 0 ? "Infinity" : "-Infinity";
         gHostSession.errors.push_back(std::string(function) + ": object " +
-                                      std::to_string(HostSessionIndex(object)) + " " + what + " element " +
-                                      std::to_string(i) + ": not finite (" + value + ")");
+                                      std::to_string(HostSessionIndex(object)) + " " + what + " " +
+                                      std::to_string(whatNumber) + " element " + std::to_string(i) +
+                                      ": not finite (" + value + ")");
         return;
     }
 }
@@ -228,7 +230,7 @@ void VOSSIMER_CALL MQObj_SetVertex(ObjectHandle obj, int vertexIndex, const Poin
     HostObject* object = ObjectOf(obj, "MQObj_SetVertex");
     if (gHostSession.logVertexCalls) Log("MQObj_SetVertex", object, -1, &in->x, 3);
     if (!object || !VertexInRange(object, vertexIndex, "MQObj_SetVertex")) return;
-    CheckFinite("MQObj_SetVertex", object, "vertex " + std::to_string(vertexIndex), &in->x, 3);
+    CheckFinite("MQObj_SetVertex", object, "vertex", vertexIndex, &in->x, 3);
     object->vertices[vertexIndex] = *in;
 }
 
@@ -282,7 +284,7 @@ void VOSSIMER_CALL MQObj_SetFloatArray(ObjectHandle obj, int code, const float* 
     const int count = code == kLocalMatrixCode ? 16 : 3;
     Log("MQObj_SetFloatArray", object, code, in, count);
     if (!object) return;
-    CheckFinite("MQObj_SetFloatArray", object, "code " + std::to_string(code), in, count);
+    CheckFinite("MQObj_SetFloatArray", object, "code", code, in, count);
     switch (code) {
         case kLocalScalingCode: object->scaling = Point3{in[0], in[1], in[2]}; break;
         case kLocalRotationCode: object->rotation = EulerAngles{in[0], in[1], in[2]}; break;
