@@ -1,8 +1,15 @@
 # The Wine environment of every script and of the host wrapper, sourced by
 # them: the project's prefix (a caller's own WINEPREFIX wins, so that two
 # checkouts can keep theirs apart), a 32-bit prefix, Wine's debug output off
-# unless the caller asks for it, and no Mono or Gecko installer.
+# unless the caller asks for it, no Mono or Gecko installer, and no debugger
+# for a program that crashes: Wine's would end it with status 0 once it has
+# printed its report, or wait for someone to answer it. Without one, the
+# crash ends the program with the exception's code as its status.
 export WINEPREFIX="${WINEPREFIX:-$HOME/.wine-vossimer}"
 export WINEARCH=win32
 export WINEDEBUG="${WINEDEBUG:--all}"
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
+case ";$WINEDLLOVERRIDES;" in
+  *";winedbg.exe=d;"*) ;;
+  *) WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winedbg.exe=d" ;;
+esac
