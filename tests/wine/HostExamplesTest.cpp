@@ -56,8 +56,9 @@ TEST(HostExamples, EachSceneShowsItsCase) {
     }
 }
 
-// What the README says of examples/cube.json: its top face's normal points
-// up (+Z), Simple aims +Y along it, Center moves the origin to its centre.
+// What the README says of examples/cube.json: its selected face's normal
+// points along +Z, Simple aims +Y along it, Center moves the origin to its
+// centre.
 TEST(HostExamples, TheCubeDoesWhatTheReadmeSays) {
     const std::string cube = ReadWineFile(WineSourcePath("examples/cube.json"));
     ASSERT_FALSE(cube.empty()) << "cube.json is readable";
