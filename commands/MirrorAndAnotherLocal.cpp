@@ -31,8 +31,7 @@ void PlanTopLevelFrame() {
 }
 
 Matrix4 NewLocalMatrix(DocumentHandle doc, ObjectHandle obj) {
-    return ComposeLocalMatrix(gNewFrame.scaling, gOrientationAngles, gNewFrame.translation,
-                              ParentInverseMatrix(doc, obj));
+    return ComposeLocalMatrix(gNewFrame.scaling, gOrientationAngles, gNewFrame.translation, ParentInverseMatrix(doc, obj));
 }
 
 // -1 when an odd number of the local scaling's axes and the mirrored axes

@@ -15,4 +15,4 @@ struct NewFrame {
 extern NewFrame gNewFrame;
 
 void MirrorCurrentObject(DocumentHandle doc);  // plans the frame mirrored in the chosen global planes in gPlannedFrame
-int TakeOverOtherFrame(DocumentHandle doc);    // plans the other object's frame parts in gPlannedFrame; 1 when planned, 0 when the chosen slot holds no object
+int TakeOverOtherFrame(DocumentHandle doc);  // plans the other object's frame parts in gPlannedFrame; 1 when planned, 0 when the chosen slot holds no object

@@ -3,8 +3,7 @@
 #include "geometry/Vector.h"
 
 int ThreeSamplesCoincide(const Point3 samples[4]) {
-    return PointsEqual(samples[0], samples[1]) || PointsEqual(samples[1], samples[2]) ||
-           PointsEqual(samples[2], samples[0]);
+    return PointsEqual(samples[0], samples[1]) || PointsEqual(samples[1], samples[2]) || PointsEqual(samples[2], samples[0]);
 }
 
 int FourSamplesCoincide(const Point3 samples[4]) {
@@ -27,8 +26,7 @@ QuadrilateralNormals ComputeQuadrilateralNormals(const Point3 samples[4]) {
 }
 
 int AnyNormalIsZero(const QuadrilateralNormals& normals) {
-    return Length(normals.nA) == 0.0f || Length(normals.nB) == 0.0f || Length(normals.nC) == 0.0f ||
-           Length(normals.nD) == 0.0f;
+    return Length(normals.nA) == 0.0f || Length(normals.nB) == 0.0f || Length(normals.nC) == 0.0f || Length(normals.nD) == 0.0f;
 }
 
 Point3 ChosenSplitNormal(const QuadrilateralNormals& normals, UnorderedSplit unordered) {

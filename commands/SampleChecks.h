@@ -23,8 +23,9 @@ enum UnorderedSplit {
     UnorderedTakesP1P3,  // the Simple command
 };
 
-int ThreeSamplesCoincide(const Point3 samples[4]);   // 1 when two of P0, P1, P2 are equal
-int FourSamplesCoincide(const Point3 samples[4]);    // 1 when two of P0..P3 are equal (all six pairs)
+int ThreeSamplesCoincide(const Point3 samples[4]);  // 1 when two of P0, P1, P2 are equal
+int FourSamplesCoincide(const Point3 samples[4]);   // 1 when two of P0..P3 are equal (all six pairs)
 QuadrilateralNormals ComputeQuadrilateralNormals(const Point3 samples[4]);  // nA..nD, all four
-int AnyNormalIsZero(const QuadrilateralNormals& normals);  // 1 when any of nA..nD has length exactly 0
-Point3 ChosenSplitNormal(const QuadrilateralNormals& normals, UnorderedSplit unordered);  // unit sum of the split whose normals agree more, P1-P3 on a tie; (0, 0, 0) when it cancels
+int AnyNormalIsZero(const QuadrilateralNormals& normals);                   // 1 when any of nA..nD has length exactly 0
+Point3 ChosenSplitNormal(const QuadrilateralNormals& normals,
+                         UnorderedSplit unordered);  // unit sum of the split whose normals agree more, P1-P3 on a tie; (0, 0, 0) when it cancels

@@ -23,30 +23,30 @@ struct WideMatrix {
 
 // Which loop maps the vertices: one per mapping and option set.
 enum MappingKind {
-    AimTurnedAboutOrigin,           // aim modes, turned about the old origin
-    AimTurnedAboutOriginShifted,    // the same, then shifted to the centroid
-    AimThroughGlobalInverse,        // aim modes below a parent: through the old inverse and the new global matrix
-    AimThroughGlobalInverseShifted, // the same, then shifted to the centroid
-    MirrorKind,                     // Mirror
-    TakenOverKind,                  // Another Local; the options pick one of eight loops
+    AimTurnedAboutOrigin,            // aim modes, turned about the old origin
+    AimTurnedAboutOriginShifted,     // the same, then shifted to the centroid
+    AimThroughGlobalInverse,         // aim modes below a parent: through the old inverse and the new global matrix
+    AimThroughGlobalInverseShifted,  // the same, then shifted to the centroid
+    MirrorKind,                      // Mirror
+    TakenOverKind,                   // Another Local; the options pick one of eight loops
 };
 
 // The point mapping of one shape transform, everything it needs prepared
 // before the pass. Written by PrepareShapeMapping; read by TransformShape.
 struct ShapeMapping {
-    MappingKind kind;                   // which loop
-    int size;                           // Another Local: "Size"
-    int rotate;                         // Another Local: "Rotate"
-    int move;                           // Another Local: "Move"
-    WideMatrix rotationBefore;          // Rold
-    WideMatrix rotationBeforeInverse;   // RoldInv
-    WideMatrix rotationAfter;           // Rnew
-    WideMatrix inverseBefore;           // the old inverse global matrix (aim modes below a parent)
-    WideMatrix globalAfter;             // Gnew: the new global matrix of the aim modes
-    double ratio[3];                    // new scaling over old, per axis (Mirror and Another Local)
-    Point3 originBefore;                // t
-    Point3 centroid;                    // where Line and Face with "Move" shift the shape
-    Point3 translationAfter;            // Another Local with "Move": the new origin
+    MappingKind kind;                  // which loop
+    int size;                          // Another Local: "Size"
+    int rotate;                        // Another Local: "Rotate"
+    int move;                          // Another Local: "Move"
+    WideMatrix rotationBefore;         // Rold
+    WideMatrix rotationBeforeInverse;  // RoldInv
+    WideMatrix rotationAfter;          // Rnew
+    WideMatrix inverseBefore;          // the old inverse global matrix (aim modes below a parent)
+    WideMatrix globalAfter;            // Gnew: the new global matrix of the aim modes
+    double ratio[3];                   // new scaling over old, per axis (Mirror and Another Local)
+    Point3 originBefore;               // t
+    Point3 centroid;                   // where Line and Face with "Move" shift the shape
+    Point3 translationAfter;           // Another Local with "Move": the new origin
 };
 
 ShapeMapping gShapeMapping;
@@ -176,9 +176,8 @@ typedef void (*VertexLoop)(ObjectHandle obj, const ShapeMapping& mapping);
 
 // The Another Local loop for an option set: index size + 2 rotate + 4 move.
 const VertexLoop kTakenOverLoops[8] = {
-    MapVertices<MapTakenOver<0, 0, 0>>, MapVertices<MapTakenOver<1, 0, 0>>,
-    MapVertices<MapTakenOver<0, 1, 0>>, MapVertices<MapTakenOver<1, 1, 0>>,
-    MapVertices<MapTakenOver<0, 0, 1>>, MapVertices<MapTakenOver<1, 0, 1>>,
+    MapVertices<MapTakenOver<0, 0, 0>>, MapVertices<MapTakenOver<1, 0, 0>>, MapVertices<MapTakenOver<0, 1, 0>>,
+    MapVertices<MapTakenOver<1, 1, 0>>, MapVertices<MapTakenOver<0, 0, 1>>, MapVertices<MapTakenOver<1, 0, 1>>,
     MapVertices<MapTakenOver<0, 1, 1>>, MapVertices<MapTakenOver<1, 1, 1>>,
 };
 
@@ -234,7 +233,8 @@ int PrepareShapeMapping() {
     m.rotationBeforeInverse = Widen(Inverse3(rotationBefore));
     m.rotationAfter = Widen(RotationMatrix(gOrientationAngles));
     m.inverseBefore = Widen(gInverseBefore);
-    m.globalAfter = Widen(ComposeLocalMatrix(gFrameBefore.scaling, gOrientationAngles, gFrameBefore.translation, Identity()));
+    m.globalAfter =
+        Widen(ComposeLocalMatrix(gFrameBefore.scaling, gOrientationAngles, gFrameBefore.translation, Identity()));
     m.originBefore = gFrameBefore.translation;
     m.centroid = gSelectionSurvey.centroid;
     m.translationAfter = gNewFrame.translation;

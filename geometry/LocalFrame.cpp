@@ -24,9 +24,7 @@ Point3 MatrixValue(const Matrix4& m, int code) {
 }
 
 // The floats one write of a code carries.
-int FrameValueCount(int code) {
-    return code == kLocalMatrixCode ? 16 : 3;
-}
+int FrameValueCount(int code) { return code == kLocalMatrixCode ? 16 : 3; }
 
 }  // namespace
 
@@ -36,18 +34,14 @@ Matrix4 GlobalMatrix(DocumentHandle doc, ObjectHandle obj) {
     return m;
 }
 
-Point3 MatrixScaling(const Matrix4& m) {
-    return MatrixValue(m, kMatrixScalingCode);
-}
+Point3 MatrixScaling(const Matrix4& m) { return MatrixValue(m, kMatrixScalingCode); }
 
 EulerAngles MatrixRotation(const Matrix4& m) {
     const Point3 v = MatrixValue(m, kMatrixRotationCode);
     return EulerAngles{v.x, v.y, v.z};
 }
 
-Point3 MatrixTranslation(const Matrix4& m) {
-    return MatrixValue(m, kMatrixTranslationCode);
-}
+Point3 MatrixTranslation(const Matrix4& m) { return MatrixValue(m, kMatrixTranslationCode); }
 
 Matrix4 ParentInverseMatrix(DocumentHandle doc, ObjectHandle obj) {
     const ObjectHandle parent = gHostApi.MQDoc_GetParentObject(doc, obj);
@@ -59,9 +53,7 @@ Matrix4 ParentInverseMatrix(DocumentHandle doc, ObjectHandle obj) {
     return m;
 }
 
-int ObjectDepth(ObjectHandle obj) {
-    return gHostApi.MQObj_GetIntValue(obj, kObjectDepthCode);
-}
+int ObjectDepth(ObjectHandle obj) { return gHostApi.MQObj_GetIntValue(obj, kObjectDepthCode); }
 
 Point3 GetLocalScaling(ObjectHandle obj) {
     float out[3] = {0.0f, 0.0f, 0.0f};
@@ -84,9 +76,7 @@ void SetLocalTranslation(ObjectHandle obj, Point3 t) {
     gHostApi.MQObj_SetFloatArray(obj, kLocalTranslationCode, in);
 }
 
-void SetLocalMatrix(ObjectHandle obj, const Matrix4& m) {
-    gHostApi.MQObj_SetFloatArray(obj, kLocalMatrixCode, m.m);
-}
+void SetLocalMatrix(ObjectHandle obj, const Matrix4& m) { gHostApi.MQObj_SetFloatArray(obj, kLocalMatrixCode, m.m); }
 
 Matrix4 ComposeLocalMatrix(Point3 s, EulerAngles e, Point3 t, const Matrix4& parentInverse) {
     Matrix4 l = Identity();

@@ -15,10 +15,10 @@ const int kMaxPlannedWrites = 3;  // scaling, rotation and translation, the most
 // first of them reaches the host. Filled by StartFramePlan and the Plan
 // functions; read by PlannedFrameIsFinite and WritePlannedFrame.
 struct PlannedFrame {
-    ObjectHandle object;   // the object the writes go to
-    int count;             // writes planned, 0 to kMaxPlannedWrites
-    int codes[kMaxPlannedWrites];          // MQObj_SetFloatArray codes, in the order they are written
-    float values[kMaxPlannedWrites][16];   // 3 floats each, 16 for the local matrix
+    ObjectHandle object;                  // the object the writes go to
+    int count;                            // writes planned, 0 to kMaxPlannedWrites
+    int codes[kMaxPlannedWrites];         // MQObj_SetFloatArray codes, in the order they are written
+    float values[kMaxPlannedWrites][16];  // 3 floats each, 16 for the local matrix
 };
 
 extern PlannedFrame gPlannedFrame;
@@ -35,15 +35,15 @@ void SetLocalRotation(ObjectHandle obj, EulerAngles e);             // MQObj_Set
 void SetLocalTranslation(ObjectHandle obj, Point3 t);               // MQObj_SetFloatArray 0x303
 void SetLocalMatrix(ObjectHandle obj, const Matrix4& m);            // MQObj_SetFloatArray 0x304
 Matrix4 ComposeLocalMatrix(Point3 s, EulerAngles e, Point3 t, const Matrix4& parentInverse);  // local matrix giving global s, e, t
-void StartFramePlan(ObjectHandle obj);                   // no write planned yet, all to go to obj
-void PlanFrameWrite(int code, const float* values);      // one more write: 16 floats for kLocalMatrixCode, else 3
-int PlannedFrameIsFinite();                              // 1 when every planned value is finite
-void WritePlannedFrame();                                // makes the planned writes, in order
-int WritePlannedFrameIfFinite();                         // WritePlannedFrame when finite; 1 written, 0 nothing written
-int PlanWorldOrientation(DocumentHandle doc);   // plans the current object's local matrix for gOrientationAngles in global terms, keeping scaling and position; 0 without current object
-int PlanOrientation(DocumentHandle doc);        // depth 0: plans the local rotation; deeper: PlanWorldOrientation; 0 without current object
+void StartFramePlan(ObjectHandle obj);               // no write planned yet, all to go to obj
+void PlanFrameWrite(int code, const float* values);  // one more write: 16 floats for kLocalMatrixCode, else 3
+int PlannedFrameIsFinite();                          // 1 when every planned value is finite
+void WritePlannedFrame();                            // makes the planned writes, in order
+int WritePlannedFrameIfFinite();                     // WritePlannedFrame when finite; 1 written, 0 nothing written
+int PlanWorldOrientation(DocumentHandle doc);  // plans the current object's local matrix for gOrientationAngles in global terms, keeping scaling and position; 0 without current object
+int PlanOrientation(DocumentHandle doc);  // depth 0: plans the local rotation; deeper: PlanWorldOrientation; 0 without current object
 void PlanLocalOrigin(DocumentHandle doc, ObjectHandle obj, Point3 p);  // plans the local translation that puts the origin at global p
-int SetWorldOrientation(DocumentHandle doc);    // PlanWorldOrientation, written when finite; 1 written
-int ApplyOrientation(DocumentHandle doc);       // PlanOrientation, written when finite; 1 written
-EulerAngles AimYAxis(Point3 v);                 // gOrientationAngles = YAxisAngles(v, gOrientationAngles)
+int SetWorldOrientation(DocumentHandle doc);  // PlanWorldOrientation, written when finite; 1 written
+int ApplyOrientation(DocumentHandle doc);     // PlanOrientation, written when finite; 1 written
+EulerAngles AimYAxis(Point3 v);               // gOrientationAngles = YAxisAngles(v, gOrientationAngles)
 int MoveLocalOrigin(DocumentHandle doc, ObjectHandle obj, Point3 p);  // PlanLocalOrigin, written when finite; 1 written

@@ -12,8 +12,7 @@ Matrix4 Multiply(const Matrix4& a, const Matrix4& b) {
     for (int i = 0; i < 4; ++i) {
         for (int j = 0; j < 4; ++j) {
             const float* row = &a.m[4 * i];
-            r.m[4 * i + j] = float(((double(row[0]) * b.m[j] + double(row[1]) * b.m[4 + j]) +
-                                    double(row[2]) * b.m[8 + j]) +
+            r.m[4 * i + j] = float(((double(row[0]) * b.m[j] + double(row[1]) * b.m[4 + j]) + double(row[2]) * b.m[8 + j]) +
                                    double(row[3]) * b.m[12 + j]);
         }
     }

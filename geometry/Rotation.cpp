@@ -8,9 +8,7 @@ namespace {
 
 // Radians to degrees kept in double, for the yaw that is still subtracted
 // from 360 before its one rounding.
-double DegreesOf(double radians) {
-    return (radians * 180.0) / kPi;
-}
+double DegreesOf(double radians) { return (radians * 180.0) / kPi; }
 
 // Sine and cosine of an angle in degrees, each rounded to 32 bits.
 float RoundedSin(float degrees) { return float(std::sin(double(DegreesToRadians(degrees)))); }
@@ -28,13 +26,9 @@ double ArcCosine(double cosine) {
 
 }  // namespace
 
-float DegreesToRadians(float degrees) {
-    return float((degrees / 180.0) * kPi);
-}
+float DegreesToRadians(float degrees) { return float((degrees / 180.0) * kPi); }
 
-float RadiansToDegrees(double radians) {
-    return float(DegreesOf(radians));
-}
+float RadiansToDegrees(double radians) { return float(DegreesOf(radians)); }
 
 Matrix4 RotationMatrix(EulerAngles e) {
     const double sY = RoundedSin(e.yaw), cY = RoundedCos(e.yaw);

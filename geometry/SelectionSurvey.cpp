@@ -32,9 +32,7 @@ struct SurveyedFace {
 };
 
 // 1 when a fetched point index names a vertex of the object.
-int IsVertexIndex(const SurveyedObject& object, int index) {
-    return index >= 0 && index < object.vertexCount;
-}
+int IsVertexIndex(const SurveyedObject& object, int index) { return index >= 0 && index < object.vertexCount; }
 
 // Fetches the face's point indices into gFacePoints unless they are there
 // already; 1 when every one names a vertex of the object.
@@ -63,9 +61,7 @@ int DiffersFromSamples(Point3 p) {
     return 1;
 }
 
-void AddToSum(Point3 p) {
-    gSelectionSurvey.pointSum = Add(gSelectionSurvey.pointSum, p);
-}
+void AddToSum(Point3 p) { gSelectionSurvey.pointSum = Add(gSelectionSurvey.pointSum, p); }
 
 void SurveyFace(DocumentHandle doc, const SurveyedObject& object, SurveyedFace* face) {
     if (!gHostApi.MQDoc_IsSelectFace(doc, object.index, face->index)) return;

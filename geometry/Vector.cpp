@@ -10,9 +10,7 @@ Point3 DivideByScalar(Point3 v, float s) {
     return Point3{float(double(v.x) / s), float(double(v.y) / s), float(double(v.z) / s)};
 }
 
-float Dot(Point3 a, Point3 b) {
-    return float((double(a.x) * b.x + double(a.y) * b.y) + double(a.z) * b.z);
-}
+float Dot(Point3 a, Point3 b) { return float((double(a.x) * b.x + double(a.y) * b.y) + double(a.z) * b.z); }
 
 float Length(Point3 v) {
     // The squared length is stored as a float before the root is taken:
@@ -21,9 +19,7 @@ float Length(Point3 v) {
     return float(std::sqrt(double(squared)));
 }
 
-Point3 Normalize(Point3 v) {
-    return DivideByScalar(v, Length(v));
-}
+Point3 Normalize(Point3 v) { return DivideByScalar(v, Length(v)); }
 
 Point3 NormalizeOrZero(Point3 v) {
     const float length = Length(v);
@@ -37,4 +33,3 @@ Point3 TriangleNormal(Point3 p, Point3 q, Point3 r) {
     const double wx = double(r.x) - p.x, wy = double(r.y) - p.y, wz = double(r.z) - p.z;
     return Point3{float(uy * wz - uz * wy), float(uz * wx - ux * wz), float(ux * wy - uy * wx)};
 }
-

@@ -4,9 +4,7 @@
 
 HostSession gHostSession;
 
-HostDocumentOpaque* HostDocumentHandle() {
-    return reinterpret_cast<HostDocumentOpaque*>(&gHostSession.document);
-}
+HostDocumentOpaque* HostDocumentHandle() { return reinterpret_cast<HostDocumentOpaque*>(&gHostSession.document); }
 
 namespace {
 
@@ -66,8 +64,8 @@ HostMatrix HostLocalMatrix(const HostObject& object) {
 
 HostMatrix HostInverse(const HostMatrix& m) {
     const double* a = m.m;
-    const double det = a[0] * (a[5] * a[10] - a[6] * a[9]) - a[1] * (a[4] * a[10] - a[6] * a[8]) +
-                       a[2] * (a[4] * a[9] - a[5] * a[8]);
+    const double det =
+        a[0] * (a[5] * a[10] - a[6] * a[9]) - a[1] * (a[4] * a[10] - a[6] * a[8]) + a[2] * (a[4] * a[9] - a[5] * a[8]);
     HostMatrix r = HostIdentity();
     r.m[0] = (a[5] * a[10] - a[6] * a[9]) / det;
     r.m[1] = (a[2] * a[9] - a[1] * a[10]) / det;
@@ -89,8 +87,7 @@ void HostDecompose(const HostMatrix& m, Point3* scaling, EulerAngles* rotation, 
     double length[3];
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 3; ++column) rows[row][column] = m.m[4 * row + column];
-        length[row] = std::sqrt(rows[row][0] * rows[row][0] + rows[row][1] * rows[row][1] +
-                                rows[row][2] * rows[row][2]);
+        length[row] = std::sqrt(rows[row][0] * rows[row][0] + rows[row][1] * rows[row][1] + rows[row][2] * rows[row][2]);
     }
     const double det = rows[0][0] * (rows[1][1] * rows[2][2] - rows[1][2] * rows[2][1]) -
                        rows[0][1] * (rows[1][0] * rows[2][2] - rows[1][2] * rows[2][0]) +
@@ -136,7 +133,8 @@ HostMatrix HostGlobalMatrix(const HostDocument& document, int index) {
     std::vector<int> chain;
     for (int i = index; i >= 0; i = HostParentIndex(document, i)) chain.push_back(i);
     HostMatrix global = HostLocalMatrix(*document.objects[chain.back()]);
-    for (size_t k = chain.size() - 1; k-- > 0;) global = HostMultiply(HostLocalMatrix(*document.objects[chain[k]]), global);
+    for (size_t k = chain.size() - 1; k-- > 0;)
+        global = HostMultiply(HostLocalMatrix(*document.objects[chain[k]]), global);
     return global;
 }
 

@@ -4,17 +4,17 @@
 // plug-in's geometry code, so that each checks the other.
 #pragma once
 
-#include <memory>
 #include <cstddef>
+#include <memory>
 #include <set>
 #include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
-#include "interface/GeometryTypes.h"
 #include "host/HostFaceList.h"
 #include "host/HostIndexSet.h"
+#include "interface/GeometryTypes.h"
 
 // A 4x4 matrix in the host's layout (row-major, row vectors), in doubles.
 struct HostMatrix {
@@ -23,16 +23,16 @@ struct HostMatrix {
 
 // One object of the document.
 struct HostObject {
-    std::string name;                              // as MQObj_GetName gives it (code page 932 bytes)
-    int depth = 0;                                 // 0 = top level; the parent is the nearest earlier object higher up
-    Point3 scaling{1.0f, 1.0f, 1.0f};              // local scaling
-    EulerAngles rotation{0.0f, 0.0f, 0.0f};        // local rotation, degrees
-    Point3 translation{0.0f, 0.0f, 0.0f};          // local translation
-    std::vector<Point3> vertices;                  // positions in the space of the global matrices
-    HostFaceList faces;                            // vertex indices of each face, any point count
-    HostIndexSet selectedVertices;                 // vertex indices
-    HostIndexSet selectedFaces;                    // face indices
-    std::set<std::pair<int, int>> selectedLines;   // (face, edge): edge e runs from point e to the next
+    std::string name;                             // as MQObj_GetName gives it (code page 932 bytes)
+    int depth = 0;                                // 0 = top level; the parent is the nearest earlier object higher up
+    Point3 scaling{1.0f, 1.0f, 1.0f};             // local scaling
+    EulerAngles rotation{0.0f, 0.0f, 0.0f};       // local rotation, degrees
+    Point3 translation{0.0f, 0.0f, 0.0f};         // local translation
+    std::vector<Point3> vertices;                 // positions in the space of the global matrices
+    HostFaceList faces;                           // vertex indices of each face, any point count
+    HostIndexSet selectedVertices;                // vertex indices
+    HostIndexSet selectedFaces;                   // face indices
+    std::set<std::pair<int, int>> selectedLines;  // (face, edge): edge e runs from point e to the next
 };
 
 // A document: object slots in index order (null = empty slot) and the
@@ -47,24 +47,24 @@ struct HostDocument {
 // ancestors. Written by HostRefreshHierarchy (at MQDoc_Compact, and when the
 // document is replaced) and by HostFrameWritten; read by the host functions.
 struct HostHierarchy {
-    const void* slots = nullptr;                           // the document's slot array it was worked out for
-    size_t slotCount = 0;                                  // and its slot count
-    std::vector<int> parents;                              // each slot's parent index, -1 for none or an empty slot
-    std::vector<int> subtreeEnds;                          // one past each slot's last descendant
-    std::vector<HostMatrix> globals;                       // each slot's global matrix (identity for an empty slot)
-    std::vector<HostMatrix> inverses;                      // the inverse of each
-    std::unordered_map<const HostObject*, int> indices;    // an object's slot index, by its handle
-    int staleBegin = 0;                                    // [staleBegin, staleEnd): slots whose matrices a frame
-    int staleEnd = 0;                                      // write has outdated, worked out again on the next read
-    size_t matricesWorkedOut = 0;                          // global matrices computed since the session began
+    const void* slots = nullptr;                         // the document's slot array it was worked out for
+    size_t slotCount = 0;                                // and its slot count
+    std::vector<int> parents;                            // each slot's parent index, -1 for none or an empty slot
+    std::vector<int> subtreeEnds;                        // one past each slot's last descendant
+    std::vector<HostMatrix> globals;                     // each slot's global matrix (identity for an empty slot)
+    std::vector<HostMatrix> inverses;                    // the inverse of each
+    std::unordered_map<const HostObject*, int> indices;  // an object's slot index, by its handle
+    int staleBegin = 0;                                  // [staleBegin, staleEnd): slots whose matrices a frame
+    int staleEnd = 0;                                    // write has outdated, worked out again on the next read
+    size_t matricesWorkedOut = 0;                        // global matrices computed since the session began
 };
 
 // One call the plug-in made to a host function.
 struct HostCall {
-    std::string function;        // the host function's name
-    int object = -1;             // index of the object concerned, -1 when none or not an object call
-    int code = -1;               // the code argument, -1 when the function takes none
-    std::vector<float> values;   // floats passed in by the plug-in (frame writes, vertex writes)
+    std::string function;       // the host function's name
+    int object = -1;            // index of the object concerned, -1 when none or not an object call
+    int code = -1;              // the code argument, -1 when the function takes none
+    std::vector<float> values;  // floats passed in by the plug-in (frame writes, vertex writes)
 };
 
 // The one document the host serves and what happened to it. Process-wide:
@@ -88,25 +88,25 @@ HostDocumentOpaque* HostDocumentHandle();
 
 // Matrix arithmetic of the host, in double precision.
 HostMatrix HostIdentity();
-HostMatrix HostMultiply(const HostMatrix& a, const HostMatrix& b);             // a applied first
+HostMatrix HostMultiply(const HostMatrix& a, const HostMatrix& b);                          // a applied first
 HostMatrix HostRotationMatrix(double yawDegrees, double pitchDegrees, double rollDegrees);  // Rz(roll)*Rx(pitch)*Ry(yaw)
-HostMatrix HostLocalMatrix(const HostObject& object);                          // scaling * rotation, translation row
-HostMatrix HostInverse(const HostMatrix& m);                                   // inverse of an affine matrix
+HostMatrix HostLocalMatrix(const HostObject& object);  // scaling * rotation, translation row
+HostMatrix HostInverse(const HostMatrix& m);           // inverse of an affine matrix
 // Splits an affine matrix into scaling, rotation (degrees) and translation;
 // a reflection shows as a negative X scaling.
 void HostDecompose(const HostMatrix& m, Point3* scaling, EulerAngles* rotation, Point3* translation);
 
 // Any document, worked out afresh on each call, without recursion.
-int HostParentIndex(const HostDocument& document, int index);   // nearest earlier object higher up, -1 for none
+int HostParentIndex(const HostDocument& document, int index);          // nearest earlier object higher up, -1 for none
 HostMatrix HostGlobalMatrix(const HostDocument& document, int index);  // local * parent's global
 int HostObjectIndex(const HostDocument& document, const HostObject* object);  // -1 when not in the document
-std::vector<int> HostParentIndices(const HostDocument& document);           // every slot's parent, in one pass
-std::vector<HostMatrix> HostGlobalMatrices(const HostDocument& document);   // every slot's global, in one pass
+std::vector<int> HostParentIndices(const HostDocument& document);             // every slot's parent, in one pass
+std::vector<HostMatrix> HostGlobalMatrices(const HostDocument& document);     // every slot's global, in one pass
 
 // gHostSession.document through gHostSession.hierarchy: each call O(1).
-void HostRefreshHierarchy();                     // works the hierarchy out anew for the session's document
-int HostSessionIndex(const HostObject* object);  // the object's slot index, -1 when not in the document
-int HostSessionParent(int index);                // the slot's parent index, -1 for none
+void HostRefreshHierarchy();                            // works the hierarchy out anew for the session's document
+int HostSessionIndex(const HostObject* object);         // the object's slot index, -1 when not in the document
+int HostSessionParent(int index);                       // the slot's parent index, -1 for none
 const HostMatrix& HostSessionGlobal(int index);         // the slot's global matrix
 const HostMatrix& HostSessionGlobalInverse(int index);  // its inverse
-void HostFrameWritten(int index);                // the slot's local frame changed: its subtree's matrices are due
+void HostFrameWritten(int index);  // the slot's local frame changed: its subtree's matrices are due

@@ -64,8 +64,8 @@ public:
         points.insert(points.end(), face.begin(), face.end());
         ends.push_back(int(points.size()));
     }
-    void addPoint(int vertex) { points.push_back(vertex); }   // a point of the face being added
-    void endFace() { ends.push_back(int(points.size())); }    // closes the face being added
+    void addPoint(int vertex) { points.push_back(vertex); }  // a point of the face being added
+    void endFace() { ends.push_back(int(points.size())); }   // closes the face being added
     void reserve(size_t faces, size_t pointCount) {
         ends.reserve(faces);
         points.reserve(pointCount);

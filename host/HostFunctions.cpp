@@ -85,14 +85,13 @@ bool VertexInRange(const HostObject* object, int index, const char* function) {
 // keep it, and named in the errors: the function, the object, what was
 // written (a vertex index or a code) and the element. The words are put
 // together only for such a value: this runs for every vertex written.
-void CheckFinite(const char* function, const HostObject* object, const char* what, int whatNumber,
-                 const float* values, int count) {
+void CheckFinite(const char* function, const HostObject* object, const char* what, int whatNumber, const float* values,
+                 int count) {
     for (int i = 0; i < count; ++i) {
         if (std::isfinite(values[i])) continue;
         const char* value = std::isnan(values[i]) ? "NaN" : values[i] > 0 ? "Infinity" : "-Infinity";
-        gHostSession.errors.push_back(std::string(function) + ": object " +
-                                      std::to_string(HostSessionIndex(object)) + " " + what + " " +
-                                      std::to_string(whatNumber) + " element " + std::to_string(i) +
+        gHostSession.errors.push_back(std::string(function) + ": object " + std::to_string(HostSessionIndex(object)) +
+                                      " " + what + " " + std::to_string(whatNumber) + " element " + std::to_string(i) +
                                       ": not finite (" + value + ")");
         return;
     }
@@ -306,9 +305,21 @@ void VOSSIMER_CALL MQMatrix_FloatValue(const Matrix4* matrix, int code, float* o
     EulerAngles rotation;
     HostDecompose(Widen(*matrix), &scaling, &rotation, &translation);
     switch (code) {
-        case kMatrixScalingCode: out[0] = scaling.x; out[1] = scaling.y; out[2] = scaling.z; return;
-        case kMatrixRotationCode: out[0] = rotation.yaw; out[1] = rotation.pitch; out[2] = rotation.roll; return;
-        case kMatrixTranslationCode: out[0] = translation.x; out[1] = translation.y; out[2] = translation.z; return;
+        case kMatrixScalingCode:
+            out[0] = scaling.x;
+            out[1] = scaling.y;
+            out[2] = scaling.z;
+            return;
+        case kMatrixRotationCode:
+            out[0] = rotation.yaw;
+            out[1] = rotation.pitch;
+            out[2] = rotation.roll;
+            return;
+        case kMatrixTranslationCode:
+            out[0] = translation.x;
+            out[1] = translation.y;
+            out[2] = translation.z;
+            return;
         default: gHostSession.errors.push_back("MQMatrix_FloatValue: unknown code " + std::to_string(code));
     }
 }
@@ -316,10 +327,10 @@ void VOSSIMER_CALL MQMatrix_FloatValue(const Matrix4* matrix, int code, float* o
 // Functions of the binding list that no command may call: exported so that
 // the binding succeeds, refused when called.
 #define VOSSIMER_REFUSED_CALLED(name)
-#define VOSSIMER_REFUSED_HELD(name)                                                   \
-    void VOSSIMER_CALL name(void) {                                                   \
-        Log(#name);                                                                   \
-        gHostSession.errors.push_back(#name ": a function no command may call");      \
+#define VOSSIMER_REFUSED_HELD(name)                                              \
+    void VOSSIMER_CALL name(void) {                                              \
+        Log(#name);                                                              \
+        gHostSession.errors.push_back(#name ": a function no command may call"); \
     }
 #define VOSSIMER_REFUSED(name, inJapanese, kind) VOSSIMER_REFUSED_##kind(name)
 VOSSIMER_HOST_FUNCTIONS(VOSSIMER_REFUSED)

@@ -11,7 +11,7 @@ struct HostExport {
     HostFunction function;  // its address
 };
 
-int HostExportCount();                       // 169
-const HostExport& HostExportAt(int index);   // in binding-list order
+int HostExportCount();                          // 169
+const HostExport& HostExportAt(int index);      // in binding-list order
 HostFunction FindHostExport(const char* name);  // null for a name the host lacks
-unsigned long HostCallCount();               // host function calls so far; read from any thread (the watchdog)
+unsigned long HostCallCount();                  // host function calls so far; read from any thread (the watchdog)

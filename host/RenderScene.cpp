@@ -101,8 +101,7 @@ void AddLocalAxes(const HostMatrix& global, double length, int width, std::vecto
 }
 
 std::string Triple(const char* label, double a, double b, double c) {
-    return std::string(label) + " " + FormatRenderNumber(a) + ", " + FormatRenderNumber(b) + ", " +
-           FormatRenderNumber(c);
+    return std::string(label) + " " + FormatRenderNumber(a) + ", " + FormatRenderNumber(b) + ", " + FormatRenderNumber(c);
 }
 
 // A box's text on one line.
@@ -186,9 +185,8 @@ std::vector<RenderItem> BuildDrawList(const HostDocument& document, const Render
     items.push_back(Item(kRenderArrow, {{}, {0.0, 0.0, globalLength}}, kRenderGlobalAxis[2], 1));
 
     const int count = int(document.objects.size());
-    const int current = document.current >= 0 && document.current < count && document.objects[document.current]
-                            ? document.current
-                            : -1;
+    const int current =
+        document.current >= 0 && document.current < count && document.objects[document.current] ? document.current : -1;
     for (int i = 0; i < count; ++i) {
         if (document.objects[i] && i != current) AddEdges(*document.objects[i], kRenderEdge, 1, &items);
     }

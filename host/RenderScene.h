@@ -17,24 +17,24 @@ struct RenderColor {
     unsigned char r = 0, g = 0, b = 0;
 };
 
-const RenderColor kRenderBackground{255, 255, 255};   // the picture's ground
-const RenderColor kRenderText{0, 0, 0};               // titles and captions
-const RenderColor kRenderGrid{228, 228, 228};         // the ground grid in the XZ plane
-const RenderColor kRenderEdge{150, 150, 150};         // edges of objects that are not current
-const RenderColor kRenderCurrentEdge{40, 40, 40};     // edges of the current object
-const RenderColor kRenderHighlight{255, 128, 0};      // selected vertices, lines and faces
-const int kRenderFaceAlpha = 96;                      // opacity of a selected face's fill, of 255
-const RenderColor kRenderAxis[3] = {{220, 0, 0}, {0, 160, 0}, {0, 0, 230}};          // local X, Y, Z
+const RenderColor kRenderBackground{255, 255, 255};  // the picture's ground
+const RenderColor kRenderText{0, 0, 0};              // titles and captions
+const RenderColor kRenderGrid{228, 228, 228};        // the ground grid in the XZ plane
+const RenderColor kRenderEdge{150, 150, 150};        // edges of objects that are not current
+const RenderColor kRenderCurrentEdge{40, 40, 40};    // edges of the current object
+const RenderColor kRenderHighlight{255, 128, 0};     // selected vertices, lines and faces
+const int kRenderFaceAlpha = 96;                     // opacity of a selected face's fill, of 255
+const RenderColor kRenderAxis[3] = {{220, 0, 0}, {0, 160, 0}, {0, 0, 230}};                    // local X, Y, Z
 const RenderColor kRenderGlobalAxis[3] = {{240, 175, 175}, {170, 215, 170}, {175, 175, 240}};  // faint global X, Y, Z
 const double kRenderCurrentAxisLength = 0.35;  // the current object's arrows, in units of the scene's size
 const double kRenderAxisLength = 0.18;         // other objects' arrows
 const double kRenderGlobalAxisLength = 0.6;    // the global axes
 const int kRenderCurrentAxisWidth = 3;         // pen widths in pixels
 const int kRenderAxisWidth = 2;
-const int kRenderTitleHeight = 24;             // the panel's title band
-const int kRenderLineHeight = 17;              // one caption line
-const int kRenderMargin = 16;                  // between the panel's drawing and its edges
-const int kRenderDefaultWidth = 1280;          // --render-size when none is given
+const int kRenderTitleHeight = 24;     // the panel's title band
+const int kRenderLineHeight = 17;      // one caption line
+const int kRenderMargin = 16;          // between the panel's drawing and its edges
+const int kRenderDefaultWidth = 1280;  // --render-size when none is given
 const int kRenderDefaultHeight = 640;
 
 // The kinds of things drawn.
@@ -50,16 +50,16 @@ struct RenderItem {
     RenderItemKind kind = kRenderLine;
     std::vector<RenderVector> points;  // see RenderItemKind
     RenderColor color;
-    int width = 1;                     // pen width or marker size in pixels
+    int width = 1;  // pen width or marker size in pixels
 };
 
 // The size of what the panels of one picture show, so that their arrows and
 // grids agree. Written by SceneExtent; read by BuildDrawList.
 struct RenderExtent {
-    double size = 2.0;                  // the diagonal of every vertex and origin; 2 when they are all at one place
-    double gridStep = 1.0;              // spacing of the ground grid
-    double gridLow[2] = {-1.0, -1.0};   // the grid's smallest x and z
-    double gridHigh[2] = {1.0, 1.0};    // the grid's largest x and z
+    double size = 2.0;                 // the diagonal of every vertex and origin; 2 when they are all at one place
+    double gridStep = 1.0;             // spacing of the ground grid
+    double gridLow[2] = {-1.0, -1.0};  // the grid's smallest x and z
+    double gridHigh[2] = {1.0, 1.0};   // the grid's largest x and z
 };
 
 // One thing to draw on the picture, in pixels. Written by ComposePicture; read by the painter.
@@ -83,7 +83,7 @@ struct RenderPanel {
 // A whole picture. Written by ComposePicture; painted by the Windows layer.
 struct RenderPicture {
     int width = 0, height = 0;
-    std::vector<RenderPanel> panels;   // side by side, left to right
+    std::vector<RenderPanel> panels;  // side by side, left to right
 };
 
 // What one panel is to show. Written by the caller of ComposePicture.

@@ -28,16 +28,16 @@ void ViewAngles(RenderViewKind view, double* azimuth, double* elevation) {
     *azimuth = 0.0;
     *elevation = 0.0;
     switch (view) {
-    case kViewIso:
-        // A three-quarter view from above the +X +Z side. Not the strict
-        // isometric one from (1, 1, 1), where a cube's nearest and farthest
-        // corners fall on one pixel.
-        *azimuth = 35.0;
-        *elevation = 30.0;
-        break;
-    case kViewFront: break;
-    case kViewTop: *elevation = 90.0; break;
-    case kViewRight: *azimuth = 90.0; break;
+        case kViewIso:
+            // A three-quarter view from above the +X +Z side. Not the strict
+            // isometric one from (1, 1, 1), where a cube's nearest and farthest
+            // corners fall on one pixel.
+            *azimuth = 35.0;
+            *elevation = 30.0;
+            break;
+        case kViewFront: break;
+        case kViewTop: *elevation = 90.0; break;
+        case kViewRight: *azimuth = 90.0; break;
     }
 }
 

@@ -35,12 +35,12 @@ struct PixelRect {
     int left = 0, top = 0, width = 0, height = 0;
 };
 
-int ParseRenderView(const std::string& text, RenderViewKind* view);  // iso, front, top, right; 0 otherwise
+int ParseRenderView(const std::string& text, RenderViewKind* view);        // iso, front, top, right; 0 otherwise
 void ViewAngles(RenderViewKind view, double* azimuth, double* elevation);  // the orbit angles of a fixed view, degrees
 // A camera looking at the origin from azimuth (degrees about +Y, 0 = from +Z, 90 = from +X) and
 // elevation (degrees above the XZ plane, clamped to +-90); scale 1, origin at pixel (0, 0).
 RenderCamera OrbitCamera(double azimuth, double elevation);
-RenderCamera ViewCamera(RenderViewKind view);  // OrbitCamera at the view's angles
+RenderCamera ViewCamera(RenderViewKind view);                                // OrbitCamera at the view's angles
 ScreenPoint Project(const RenderCamera& camera, const RenderVector& point);  // the point's pixel
 ScreenPoint ProjectDirection(const RenderCamera& camera, const RenderVector& direction);  // pixel offset per unit
 // Sets the scale and offset so that every point lies inside `viewport` less `margin` pixels on each

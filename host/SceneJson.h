@@ -16,11 +16,11 @@ typedef std::string (*NameConversion)(const std::string& name);
 
 // One message box as the host saw it. Written by the host's runner.
 struct BoxRecord {
-    std::string caption;      // read back from the shown window, UTF-8
-    std::string text;         // read back from the shown window, UTF-8
-    unsigned int type = 0;    // the exact flags the plug-in passed
-    bool ownedByHost = false; // the owner passed was the host's main window
-    std::string answer;       // the button that closed it: "ok", "yes", "no", "cancel"
+    std::string caption;       // read back from the shown window, UTF-8
+    std::string text;          // read back from the shown window, UTF-8
+    unsigned int type = 0;     // the exact flags the plug-in passed
+    bool ownedByHost = false;  // the owner passed was the host's main window
+    std::string answer;        // the button that closed it: "ok", "yes", "no", "cancel"
 };
 
 // One control of the options dialog as it opened. Written by the host's automation.
@@ -32,12 +32,12 @@ struct ControlRecord {
 
 // The options dialog as it opened and how it ended. Written by the host's automation.
 struct DialogRecord {
-    bool opened = false;                    // false: no dialog appeared (JSON null)
-    std::vector<ControlRecord> controls;    // 1001-1003, 1006, 1010-1016, 1021, 1022
-    std::vector<std::string> comboItems;    // the combo box's items, UTF-8
-    int comboSelected = -1;                 // CB_GETCURSEL as it opened
-    int refusedOk = 0;                      // OK presses that left the dialog open
-    std::string end;                        // "ok", "cancel", "esc" or "close"
+    bool opened = false;                  // false: no dialog appeared (JSON null)
+    std::vector<ControlRecord> controls;  // 1001-1003, 1006, 1010-1016, 1021, 1022
+    std::vector<std::string> comboItems;  // the combo box's items, UTF-8
+    int comboSelected = -1;               // CB_GETCURSEL as it opened
+    int refusedOk = 0;                    // OK presses that left the dialog open
+    std::string end;                      // "ok", "cancel", "esc" or "close"
 };
 
 // What one menu run gave, beside the session's calls, errors and document.

@@ -36,14 +36,43 @@ enum class Kind {
 
 // What the next value read must be, from the container it is in and its field.
 enum class Slot {
-    SceneObject, Current, ObjectList, ObjectSlot, Name, Depth, Triple, Coordinate, VertexList, FaceList, FaceArray,
-    VertexIndex, Selection, IndexList, LineList, LinePair, LineIndex, Any,
+    SceneObject,
+    Current,
+    ObjectList,
+    ObjectSlot,
+    Name,
+    Depth,
+    Triple,
+    Coordinate,
+    VertexList,
+    FaceList,
+    FaceArray,
+    VertexIndex,
+    Selection,
+    IndexList,
+    LineList,
+    LinePair,
+    LineIndex,
+    Any,
 };
 
 // The fields a scene, an object and a selection may have.
 enum class Field {
-    None, Current, Objects, Name, Depth, Scaling, Rotation, Translation, Vertices, Faces, Select, Global,
-    SelectVertices, SelectFaces, SelectLines,
+    None,
+    Current,
+    Objects,
+    Name,
+    Depth,
+    Scaling,
+    Rotation,
+    Translation,
+    Vertices,
+    Faces,
+    Select,
+    Global,
+    SelectVertices,
+    SelectFaces,
+    SelectLines,
 };
 
 struct FieldName {
@@ -53,13 +82,20 @@ struct FieldName {
 };
 
 const FieldName kFields[] = {
-    {Kind::Scene, "current", Field::Current},         {Kind::Scene, "objects", Field::Objects},
-    {Kind::Object, "name", Field::Name},              {Kind::Object, "depth", Field::Depth},
-    {Kind::Object, "scaling", Field::Scaling},        {Kind::Object, "rotation", Field::Rotation},
-    {Kind::Object, "translation", Field::Translation}, {Kind::Object, "vertices", Field::Vertices},
-    {Kind::Object, "faces", Field::Faces},            {Kind::Object, "select", Field::Select},
-    {Kind::Object, "global", Field::Global},          {Kind::Select, "vertices", Field::SelectVertices},
-    {Kind::Select, "faces", Field::SelectFaces},      {Kind::Select, "lines", Field::SelectLines},
+    {Kind::Scene, "current", Field::Current},
+    {Kind::Scene, "objects", Field::Objects},
+    {Kind::Object, "name", Field::Name},
+    {Kind::Object, "depth", Field::Depth},
+    {Kind::Object, "scaling", Field::Scaling},
+    {Kind::Object, "rotation", Field::Rotation},
+    {Kind::Object, "translation", Field::Translation},
+    {Kind::Object, "vertices", Field::Vertices},
+    {Kind::Object, "faces", Field::Faces},
+    {Kind::Object, "select", Field::Select},
+    {Kind::Object, "global", Field::Global},
+    {Kind::Select, "vertices", Field::SelectVertices},
+    {Kind::Select, "faces", Field::SelectFaces},
+    {Kind::Select, "lines", Field::SelectLines},
 };
 
 // One open container, innermost last on the reader's stack.
@@ -428,7 +464,8 @@ private:
         }
         for (size_t i = 0; i < selection.faces.size(); ++i) {
             const int face = selection.faces[i];
-            if (face >= faceCount) return Fail(at + ".select.faces" + Index(int(i)), OutOfRange(face, faceCount, "faces"));
+            if (face >= faceCount)
+                return Fail(at + ".select.faces" + Index(int(i)), OutOfRange(face, faceCount, "faces"));
             object->selectedFaces.insert(face);
         }
         for (size_t i = 0; i < selection.lines.size(); ++i) {
@@ -452,15 +489,17 @@ private:
         const std::string depth = std::to_string(object->depth);
         if (previous < 0) {
             if (object->depth > 0) {
-                warnings->push_back(at + depth + " on the first object; read as a top-level object (no parent), "
-                                    "its depth kept at " + depth);
+                warnings->push_back(at + depth +
+                                    " on the first object; read as a top-level object (no parent), "
+                                    "its depth kept at " +
+                                    depth);
             }
             return;
         }
         const int before = document->objects[previous]->depth;
         if (object->depth > before + 1) {
-            warnings->push_back(at + depth + " after depth " + std::to_string(before) + " skips levels; read as a child of objects" +
-                                Index(previous) + ", its depth kept at " + depth);
+            warnings->push_back(at + depth + " after depth " + std::to_string(before) +
+                                " skips levels; read as a child of objects" + Index(previous) + ", its depth kept at " + depth);
         }
     }
 
@@ -519,18 +558,18 @@ private:
         return false;
     }
 
-    const std::string& text;                  // the scene text, for line and column
+    const std::string& text;                // the scene text, for line and column
     rapidjson::InsituStringStream& stream;  // the reader's position in its copy
-    NameToHost toHost;                        // the name conversion
-    HostDocument* document;                   // filled as the text is read
-    std::vector<std::string>* warnings;       // what the reader says of odd parts
-    std::vector<Frame> stack;                 // open containers, innermost last
-    HostObject* object = nullptr;             // the object being read
-    float* target = nullptr;                  // the triple being read
-    std::vector<int>* indexList = nullptr;    // the selection list being read
-    PendingSelection selection;               // the selection of the object being read
-    int previous = -1;                        // index of the last object read, -1 before the first
-    std::string error;                        // what stopped the reading
+    NameToHost toHost;                      // the name conversion
+    HostDocument* document;                 // filled as the text is read
+    std::vector<std::string>* warnings;     // what the reader says of odd parts
+    std::vector<Frame> stack;               // open containers, innermost last
+    HostObject* object = nullptr;           // the object being read
+    float* target = nullptr;                // the triple being read
+    std::vector<int>* indexList = nullptr;  // the selection list being read
+    PendingSelection selection;             // the selection of the object being read
+    int previous = -1;                      // index of the last object read, -1 before the first
+    std::string error;                      // what stopped the reading
 };
 
 // The reader's own reason for a text that is not JSON, with a hint where
@@ -561,8 +600,8 @@ bool ReadFloatText(const char* text, size_t length, float* out) {
     return true;
 }
 
-int ReadScene(const std::string& text, NameToHost toHost, HostDocument* document,
-              std::vector<std::string>* warnings, std::string* error) {
+int ReadScene(const std::string& text, NameToHost toHost, HostDocument* document, std::vector<std::string>* warnings,
+              std::string* error) {
     HostDocument read;
     std::vector<std::string> said;
     // Read in place in a copy: the numbers are handed over where they stand,

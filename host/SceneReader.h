@@ -18,8 +18,8 @@ int TakeNameBytes(const std::string& name, std::string* converted);  // names pa
 // Fills `document` from scene text; 0 with a one-line reason that says where
 // in `error` when the text is malformed. How an odd but readable part was
 // read (a depth that skips levels) goes to `warnings`, one sentence each.
-int ReadScene(const std::string& text, NameToHost toHost, HostDocument* document,
-              std::vector<std::string>* warnings, std::string* error);
+int ReadScene(const std::string& text, NameToHost toHost, HostDocument* document, std::vector<std::string>* warnings,
+              std::string* error);
 // A JSON number's text as the nearest float (a tiny one as a signed zero);
 // false when it lies outside the float range.
 bool ReadFloatText(const char* text, size_t length, float* out);

@@ -28,13 +28,13 @@ const DWORD kPollMs = 5;
 // The running automation. Written by StartAutomation; the log by the
 // watching thread until StopAutomation has joined it.
 struct Automation {
-    AutomationScript script;         // what to press
-    AutomationLog log;               // what was seen
-    size_t nextAnswer = 0;           // the script's answer for the next box
-    size_t actionsApplied = 0;       // the script's dialog actions carried out
-    DWORD uiThread = 0;              // the thread whose windows are watched
-    HANDLE thread = nullptr;         // the watching thread
-    std::atomic<bool> stop{false};   // set by StopAutomation
+    AutomationScript script;        // what to press
+    AutomationLog log;              // what was seen
+    size_t nextAnswer = 0;          // the script's answer for the next box
+    size_t actionsApplied = 0;      // the script's dialog actions carried out
+    DWORD uiThread = 0;             // the thread whose windows are watched
+    HANDLE thread = nullptr;        // the watching thread
+    std::atomic<bool> stop{false};  // set by StopAutomation
 };
 
 Automation gAutomation;
@@ -114,8 +114,7 @@ void AnswerBox(HWND box) {
     NoteProgress();
 
     // Unscripted: OK when it is the only button, else Cancel.
-    const bool onlyOk = HasButton(box, IDOK) && !HasButton(box, IDCANCEL) && !HasButton(box, IDYES) &&
-                        !HasButton(box, IDNO);
+    const bool onlyOk = HasButton(box, IDOK) && !HasButton(box, IDCANCEL) && !HasButton(box, IDYES) && !HasButton(box, IDNO);
     int press = onlyOk ? IDOK : IDCANCEL;
     if (gAutomation.nextAnswer < gAutomation.script.answers.size()) {
         const std::string& answer = gAutomation.script.answers[gAutomation.nextAnswer++];
@@ -383,14 +382,16 @@ AutomationLog StopAutomation() {
     const std::vector<std::string>& answers = gAutomation.script.answers;
     if (gAutomation.nextAnswer < answers.size()) {
         std::string left;
-        for (size_t i = gAutomation.nextAnswer; i < answers.size(); ++i) left += (left.empty() ? "" : ", ") + answers[i];
+        for (size_t i = gAutomation.nextAnswer; i < answers.size(); ++i)
+            left += (left.empty() ? "" : ", ") + answers[i];
         log.warnings.push_back(std::to_string(answers.size() - gAutomation.nextAnswer) +
                                " --answer left over, no box was left for them: " + left);
     }
     const std::vector<std::string>& actions = gAutomation.script.dialogActions;
     if (gAutomation.actionsApplied < actions.size()) {
         std::string left;
-        for (size_t i = gAutomation.actionsApplied; i < actions.size(); ++i) left += (left.empty() ? "" : ", ") + actions[i];
+        for (size_t i = gAutomation.actionsApplied; i < actions.size(); ++i)
+            left += (left.empty() ? "" : ", ") + actions[i];
         log.warnings.push_back(std::string(log.dialog.opened ? "the dialog ended before " : "no dialog opened for ") +
                                std::to_string(actions.size() - gAutomation.actionsApplied) +
                                " --dialog actions, not applied: " + left);

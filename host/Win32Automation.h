@@ -24,10 +24,10 @@ struct BoxReading {
 // What the automation saw and did. Written by the automation thread; read
 // after StopAutomation.
 struct AutomationLog {
-    std::vector<BoxReading> boxes;     // every box, in the order it appeared
-    DialogRecord dialog;               // the options dialog, if it appeared
-    std::vector<std::string> errors;   // script steps that could not be carried out
-    std::vector<std::string> warnings; // fallbacks taken and script steps ignored, one sentence each
+    std::vector<BoxReading> boxes;      // every box, in the order it appeared
+    DialogRecord dialog;                // the options dialog, if it appeared
+    std::vector<std::string> errors;    // script steps that could not be carried out
+    std::vector<std::string> warnings;  // fallbacks taken and script steps ignored, one sentence each
 };
 
 int IsAnswerName(const std::string& answer);    // 1 for ok, yes, no, cancel, esc

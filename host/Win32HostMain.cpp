@@ -23,7 +23,8 @@ namespace {
 
 const char kUsage[] =
     "usage: vossimer-host (--edition en|ja | --plugin PATH) [--list] --scene FILE.json --menu dialog|simple|center|N "
-    "[--answer ok|yes|no|cancel|esc]... [--dialog ACTION]... [--settings-dir DIR] [--host-version HEX] [--out FILE.json] "
+    "[--answer ok|yes|no|cancel|esc]... [--dialog ACTION]... [--settings-dir DIR] [--host-version HEX] [--out "
+    "FILE.json] "
     "[--interactive] [--screenshot FILE.png] [--no-vertex-log] [--render FILE.png] [--view iso|front|top|right] "
     "[--render-size WxH] [--timeout SECONDS] [--help]";
 
@@ -32,21 +33,21 @@ const unsigned int kDefaultTimeoutSeconds = 60;
 
 // The command line, parsed. Written by ParseArguments.
 struct Arguments {
-    std::string plugin;        // UTF-8 path of the DLL
-    bool list = false;         // print the plug-in's answers only
-    std::string scene;         // UTF-8 path of the scene file
-    bool hasMenu = false;      // --menu was given
-    MenuRun run;               // menu index, script, interactive
-    std::string settingsDir;   // UTF-8; empty: a fresh temporary folder
+    std::string plugin;                              // UTF-8 path of the DLL
+    bool list = false;                               // print the plug-in's answers only
+    std::string scene;                               // UTF-8 path of the scene file
+    bool hasMenu = false;                            // --menu was given
+    MenuRun run;                                     // menu index, script, interactive
+    std::string settingsDir;                         // UTF-8; empty: a fresh temporary folder
     unsigned int hostVersion = kDefaultHostVersion;  // passed to MQCheckVersion
-    std::string out;           // UTF-8; empty: standard output
-    bool vertexLog = true;     // false: vertex, face-point and selection calls are left out of "calls" (large scenes)
-    std::string render;        // UTF-8; empty: no before-and-after picture
-    RenderViewKind view = kViewIso;  // the picture's view
-    int renderWidth = kRenderDefaultWidth;    // the picture's size in pixels
+    std::string out;                                 // UTF-8; empty: standard output
+    bool vertexLog = true;  // false: vertex, face-point and selection calls are left out of "calls" (large scenes)
+    std::string render;     // UTF-8; empty: no before-and-after picture
+    RenderViewKind view = kViewIso;         // the picture's view
+    int renderWidth = kRenderDefaultWidth;  // the picture's size in pixels
     int renderHeight = kRenderDefaultHeight;
     unsigned int timeoutSeconds = kDefaultTimeoutSeconds;  // no progress for this long ends the run; 0 = never
-    bool help = false;         // print the usage only
+    bool help = false;                                     // print the usage only
 };
 
 // Milliseconds spent in each stage of one run, from QueryPerformanceCounter.
@@ -82,8 +83,10 @@ int ParseHex(const std::string& text, unsigned int* value) {
     unsigned long long parsed = 0;
     for (size_t i = start; i < text.size(); ++i) {
         const char c = text[i];
-        const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                        : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+        const int digit = c >= '0' && c <= '9'   ? c - '0'
+                          : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                          : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                 : -1;
         if (digit < 0) return 0;
         parsed = parsed * 16 + unsigned(digit);
         if (parsed > 0xFFFFFFFFull) return 0;
@@ -106,9 +109,9 @@ int ParseSeconds(const std::string& text, unsigned int* value) {
 }
 
 bool TakesValue(const std::string& option) {
-    for (const char* known : {"--edition", "--plugin", "--scene", "--menu", "--answer", "--dialog", "--settings-dir",
-                              "--host-version", "--out", "--screenshot", "--render", "--view", "--render-size",
-                              "--timeout"}) {
+    for (const char* known :
+         {"--edition", "--plugin", "--scene", "--menu", "--answer", "--dialog", "--settings-dir", "--host-version",
+          "--out", "--screenshot", "--render", "--view", "--render-size", "--timeout"}) {
         if (option == known) return true;
     }
     return false;
@@ -254,9 +257,10 @@ std::string Dump(const nlohmann::ordered_json& value) {
 // the timed text, large for a large scene, is made only once.
 std::string WithTimings(std::string text, const StageTimings& timings) {
     char fields[256];
-    std::snprintf(fields, sizeof fields,
-                  ",\n  \"timings\": {\n    \"loadScene\": %.3f,\n    \"command\": %.3f,\n    \"writeScene\": %.3f\n  }\n}\n",
-                  timings.loadScene, timings.command, timings.writeScene);
+    std::snprintf(
+        fields, sizeof fields,
+        ",\n  \"timings\": {\n    \"loadScene\": %.3f,\n    \"command\": %.3f,\n    \"writeScene\": %.3f\n  }\n}\n",
+        timings.loadScene, timings.command, timings.writeScene);
     const size_t end = text.rfind("\n}");
     if (end == std::string::npos) return text;
     return text.replace(end, std::string::npos, fields);
@@ -342,8 +346,7 @@ int wmain(int argc, wchar_t** argv) {
     if (ownFolder && !MakeSettingsFolder(&args.settingsDir)) return Fail("cannot make a settings folder", 3);
     if (!AnsiPathFromUtf8(args.settingsDir, &gHostSession.systemPath)) {
         if (ownFolder) RemoveSettingsFolder(args.settingsDir);
-        return Fail("the settings folder " + TypedPath(args.settingsDir) + " has characters outside the ANSI code page",
-                    2);
+        return Fail("the settings folder " + TypedPath(args.settingsDir) + " has characters outside the ANSI code page", 2);
     }
     std::vector<std::string> warnings = loadWarnings;
     if (!ownFolder && !FolderExists(args.settingsDir + "\\Object")) {

@@ -22,15 +22,15 @@ struct MenuRun {
     bool interactive = false;  // true: no automation, a person answers
 };
 
-void* CreateHostWindow();   // shows the main window and stores it in gHostSession.mainWindow; null on failure
+void* CreateHostWindow();      // shows the main window and stores it in gHostSession.mainWindow; null on failure
 std::string HostModulePath();  // this program's module in the ANSI code page, for MQInit; empty when it has no form there
 std::string EditionPluginPath(const std::string& sourceFolder, const std::string& edition);  // <folder>\dist\<ed>\Vossimer.dll
-std::string ProgramFolder();   // the folder of this program's module, UTF-8
-std::string WindowsPathFromUnix(const std::string& path);  // a Linux path as Wine's drive path
+std::string ProgramFolder();                                       // the folder of this program's module, UTF-8
+std::string WindowsPathFromUnix(const std::string& path);          // a Linux path as Wine's drive path
 int AnsiPathFromUtf8(const std::string& path, std::string* ansi);  // what the plug-in's file functions take; 0 when lossy
-int MakeSettingsFolder(std::string* path);     // a fresh temporary folder with an empty Object subfolder (UTF-8)
+int MakeSettingsFolder(std::string* path);           // a fresh temporary folder with an empty Object subfolder (UTF-8)
 void RemoveSettingsFolder(const std::string& path);  // removes what MakeSettingsFolder made, with its files
-int FolderExists(const std::string& path);     // 1 when `path` (UTF-8) names a folder
+int FolderExists(const std::string& path);           // 1 when `path` (UTF-8) names a folder
 
 // MQCheckVersion then MQInit with this program's path; 0 with a one-line reason when refused.
 int StartPlugin(const PluginModule& plugin, unsigned int hostVersion, std::string* error);

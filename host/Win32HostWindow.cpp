@@ -1,8 +1,8 @@
 #include "host/Win32HostWindow.h"
 
 #include <windows.h>
-#include <windowsx.h>
 #include <commdlg.h>
+#include <windowsx.h>
 
 #include <algorithm>
 #include <cmath>
@@ -25,16 +25,16 @@ const double kOrbitDegreesPerPixel = 0.5;
 // The one interactive window and what it shows. Written by its window
 // procedure and menu commands; read by its painting and the tests.
 struct HostWindowState {
-    HWND window = nullptr;               // the main window
-    HWND status = nullptr;               // the status line, a static control along the bottom
-    HMENU objectsMenu = nullptr;         // rebuilt whenever the document changes
+    HWND window = nullptr;        // the main window
+    HWND status = nullptr;        // the status line, a static control along the bottom
+    HMENU objectsMenu = nullptr;  // rebuilt whenever the document changes
     const PluginModule* plugin = nullptr;
-    std::vector<std::string> entries;    // the plug-in's menu texts, UTF-8
-    std::string scenePath;               // the scene file shown, UTF-8; empty: none
-    HostDocument undo;                   // the document before the last command
+    std::vector<std::string> entries;  // the plug-in's menu texts, UTF-8
+    std::string scenePath;             // the scene file shown, UTF-8; empty: none
+    HostDocument undo;                 // the document before the last command
     bool canUndo = false;
-    RunRecord last;                      // the last command's record
-    int runs = 0;                        // commands run
+    RunRecord last;                                     // the last command's record
+    int runs = 0;                                       // commands run
     double azimuth = 0.0, elevation = 0.0, zoom = 1.0;  // the camera
     bool dragging = false;
     POINT dragFrom = {0, 0};
@@ -73,7 +73,8 @@ void RebuildObjectsMenu() {
                     WideFromUtf8(indent + Utf8FromCodePage932(object->name)).c_str());
         ++listed;
     }
-    if (left) AppendMenuW(gWindow.objectsMenu, MF_STRING | MF_GRAYED, 0, WideFromUtf8(std::to_string(left) + " more").c_str());
+    if (left)
+        AppendMenuW(gWindow.objectsMenu, MF_STRING | MF_GRAYED, 0, WideFromUtf8(std::to_string(left) + " more").c_str());
     if (!listed) AppendMenuW(gWindow.objectsMenu, MF_STRING | MF_GRAYED, 0, L"(no objects)");
     DrawMenuBar(gWindow.window);
 }
@@ -221,54 +222,53 @@ void Command(int id) {
 
 LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_COMMAND:
-        if (HIWORD(wParam) == 0) Command(LOWORD(wParam));
-        return 0;
-    case WM_SIZE:
-        if (gWindow.status) {
-            MoveWindow(gWindow.status, 0, HIWORD(lParam) - kStatusHeight, LOWORD(lParam), kStatusHeight, TRUE);
-        }
-        Redraw();
-        return 0;
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT paint;
-        HDC dc = BeginPaint(window, &paint);
-        Paint(dc);
-        EndPaint(window, &paint);
-        return 0;
-    }
-    case WM_LBUTTONDOWN:
-        gWindow.dragging = true;
-        gWindow.dragFrom = POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-        SetCapture(window);
-        return 0;
-    case WM_MOUSEMOVE:
-        if (gWindow.dragging) {
-            const POINT at = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-            gWindow.azimuth -= (at.x - gWindow.dragFrom.x) * kOrbitDegreesPerPixel;
-            gWindow.elevation += (at.y - gWindow.dragFrom.y) * kOrbitDegreesPerPixel;
-            gWindow.elevation = std::max(-90.0, std::min(90.0, gWindow.elevation));
-            gWindow.dragFrom = at;
+        case WM_COMMAND:
+            if (HIWORD(wParam) == 0) Command(LOWORD(wParam));
+            return 0;
+        case WM_SIZE:
+            if (gWindow.status) {
+                MoveWindow(gWindow.status, 0, HIWORD(lParam) - kStatusHeight, LOWORD(lParam), kStatusHeight, TRUE);
+            }
             Redraw();
+            return 0;
+        case WM_ERASEBKGND: return 1;
+        case WM_PAINT: {
+            PAINTSTRUCT paint;
+            HDC dc = BeginPaint(window, &paint);
+            Paint(dc);
+            EndPaint(window, &paint);
+            return 0;
         }
-        return 0;
-    case WM_LBUTTONUP:
-        gWindow.dragging = false;
-        ReleaseCapture();
-        return 0;
-    case WM_MOUSEWHEEL:
-        gWindow.zoom *= std::pow(1.1, GET_WHEEL_DELTA_WPARAM(wParam) / double(WHEEL_DELTA));
-        gWindow.zoom = std::max(0.05, std::min(50.0, gWindow.zoom));
-        Redraw();
-        return 0;
-    case WM_DESTROY:
-        if (gHostSession.mainWindow == window) gHostSession.mainWindow = nullptr;
-        gWindow.window = nullptr;
-        gWindow.status = nullptr;
-        PostQuitMessage(0);
-        return 0;
+        case WM_LBUTTONDOWN:
+            gWindow.dragging = true;
+            gWindow.dragFrom = POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+            SetCapture(window);
+            return 0;
+        case WM_MOUSEMOVE:
+            if (gWindow.dragging) {
+                const POINT at = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+                gWindow.azimuth -= (at.x - gWindow.dragFrom.x) * kOrbitDegreesPerPixel;
+                gWindow.elevation += (at.y - gWindow.dragFrom.y) * kOrbitDegreesPerPixel;
+                gWindow.elevation = std::max(-90.0, std::min(90.0, gWindow.elevation));
+                gWindow.dragFrom = at;
+                Redraw();
+            }
+            return 0;
+        case WM_LBUTTONUP:
+            gWindow.dragging = false;
+            ReleaseCapture();
+            return 0;
+        case WM_MOUSEWHEEL:
+            gWindow.zoom *= std::pow(1.1, GET_WHEEL_DELTA_WPARAM(wParam) / double(WHEEL_DELTA));
+            gWindow.zoom = std::max(0.05, std::min(50.0, gWindow.zoom));
+            Redraw();
+            return 0;
+        case WM_DESTROY:
+            if (gHostSession.mainWindow == window) gHostSession.mainWindow = nullptr;
+            gWindow.window = nullptr;
+            gWindow.status = nullptr;
+            PostQuitMessage(0);
+            return 0;
     }
     return DefWindowProcW(window, message, wParam, lParam);
 }

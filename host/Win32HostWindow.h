@@ -28,8 +28,8 @@ const int kHostObjectMenuLimit = 200;  // objects listed in the Objects menu at 
 // Opens the window over gHostSession.document, titled with the scene file's name (UTF-8 path), with the
 // plug-in's menu entries; it becomes gHostSession.mainWindow. Null on failure.
 void* OpenHostWindow(const PluginModule& plugin, const std::string& scenePath, RenderViewKind view);
-int RunHostWindow();                   // the message loop until the window is closed; 1 when it closed normally
-void CloseHostWindow();                // destroys the window (tests)
+int RunHostWindow();     // the message loop until the window is closed; 1 when it closed normally
+void CloseHostWindow();  // destroys the window (tests)
 // Runs a plug-in menu entry as the Plug-ins menu does, its windows answered by `script` (null: by a person).
 void RunHostWindowCommand(int menuIndex, const AutomationScript* script);
 std::string HostWindowStatus();        // the status line's text, UTF-8

@@ -106,9 +106,9 @@ int LoadPluginModule(const std::string& path, PluginModule* plugin, std::string*
         const DWORD code = GetLastError();
         const DWORD attributes = GetFileAttributesW(WideFromUtf8(path).c_str());
         // A missing file and a folder say so; the loader's codes say the rest.
-        const std::string reason = attributes == INVALID_FILE_ATTRIBUTES ? WindowsErrorText(GetLastError())
+        const std::string reason = attributes == INVALID_FILE_ATTRIBUTES     ? WindowsErrorText(GetLastError())
                                    : (attributes & FILE_ATTRIBUTE_DIRECTORY) ? "a folder, not a DLL"
-                                                                              : WindowsErrorText(code);
+                                                                             : WindowsErrorText(code);
         *error = "cannot load the plug-in " + TypedPath(path) + ": " + reason;
         return 0;
     }

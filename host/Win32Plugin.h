@@ -8,6 +8,7 @@
 
 #include "interface/HostInterface.h"
 
+// clang-format off
 // The types of the seven exports, as the host calls them.
 typedef int (VOSSIMER_CALL* MQInitFunction)(const char* hostModulePath);                         // 1 when bound
 typedef unsigned int (VOSSIMER_CALL* MQCheckVersionFunction)(unsigned int hostVersion);          // 0 refuses
@@ -16,6 +17,7 @@ typedef const char* (VOSSIMER_CALL* MQGetPlugInNameFunction)(void);             
 typedef int (VOSSIMER_CALL* MQGetPlugInTypeFunction)(void);                                     // category
 typedef const char* (VOSSIMER_CALL* MQEnumStringFunction)(int index);                           // menu text or null
 typedef int (VOSSIMER_CALL* MQModifyObjectFunction)(int index, DocumentHandle doc);             // runs a menu entry
+// clang-format on
 
 // A loaded plug-in and its exports. Written by LoadPluginModule.
 struct PluginModule {
@@ -31,22 +33,22 @@ struct PluginModule {
 
 // One MessageBoxA call of the plug-in, as the host's import hook saw it.
 struct BoxCall {
-    std::string caption;    // as passed, code page 932
-    std::string text;       // as passed, code page 932
-    unsigned int flags = 0; // as passed
+    std::string caption;       // as passed, code page 932
+    std::string text;          // as passed, code page 932
+    unsigned int flags = 0;    // as passed
     bool ownedByHost = false;  // the owner passed was gHostSession.mainWindow
-    int answer = 0;         // what the real box returned
+    int answer = 0;            // what the real box returned
 };
 
 // What the plug-in did through its patched imports. Written by the hooks on
 // the plug-in's thread; reset and read by the host's runner and the tests.
 struct PluginImportLog {
-    std::vector<BoxCall> boxes;       // every MessageBoxA, in order
-    int loadCalls = 0;                // LoadLibraryA calls
-    int loadsSucceeded = 0;           // LoadLibraryA calls that gave a module
-    int freeCalls = 0;                // FreeLibrary calls
-    std::vector<void*> freedModules;  // the module handed to each FreeLibrary
-    std::vector<void*> loadedModules; // the module each LoadLibraryA gave (null on failure)
+    std::vector<BoxCall> boxes;        // every MessageBoxA, in order
+    int loadCalls = 0;                 // LoadLibraryA calls
+    int loadsSucceeded = 0;            // LoadLibraryA calls that gave a module
+    int freeCalls = 0;                 // FreeLibrary calls
+    std::vector<void*> freedModules;   // the module handed to each FreeLibrary
+    std::vector<void*> loadedModules;  // the module each LoadLibraryA gave (null on failure)
 };
 
 extern PluginImportLog gPluginImportLog;

@@ -54,8 +54,8 @@ HFONT MakeFont(int height, int weight) {
 // and width: a mesh's thousands of edges need one pen, not one each.
 struct PenChoice {
     HDC dc = nullptr;
-    HPEN pen = nullptr;           // null: the DC has its own pen
-    HGDIOBJ original = nullptr;   // the DC's pen before the first choice
+    HPEN pen = nullptr;          // null: the DC has its own pen
+    HGDIOBJ original = nullptr;  // the DC's pen before the first choice
     RenderColor color;
     int width = 0;
 };
@@ -131,10 +131,8 @@ void DrawArrow(PenChoice* pens, const ScreenItem& item) {
 
 // Faces from `first` up to the first item that is not a face, blended into
 // `bits` through a mask painted with GDI. Returns the index after them.
-size_t BlendFaces(HDC mask, void* maskBits, void* bits, const RenderPicture& picture, const RenderPanel& panel,
-                  size_t first) {
-    const RECT area = {panel.area.left, panel.area.top, panel.area.left + panel.area.width,
-                       panel.area.top + panel.area.height};
+size_t BlendFaces(HDC mask, void* maskBits, void* bits, const RenderPicture& picture, const RenderPanel& panel, size_t first) {
+    const RECT area = {panel.area.left, panel.area.top, panel.area.left + panel.area.width, panel.area.top + panel.area.height};
     FillRect(mask, &area, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
     size_t i = first;
     RenderColor color = panel.items[first].color;
@@ -158,7 +156,8 @@ size_t BlendFaces(HDC mask, void* maskBits, void* bits, const RenderPicture& pic
         for (int x = std::max(0, panel.area.left); x < right; ++x) {
             const size_t at = size_t(y) * stride + size_t(x) * 3;
             if (!in[at]) continue;
-            for (int c = 0; c < 3; ++c) out[at + c] = (unsigned char)((bgr[c] * a + out[at + c] * (255 - a) + 127) / 255);
+            for (int c = 0; c < 3; ++c)
+                out[at + c] = (unsigned char)((bgr[c] * a + out[at + c] * (255 - a) + 127) / 255);
         }
     }
     return i;
@@ -207,7 +206,7 @@ void PaintPanel(HDC dc, HDC mask, void* maskBits, void* bits, const RenderPictur
     PutText(dc, titleFont, panel.title, panel.area.left + panel.area.width / 2, 4, TA_CENTER);
     for (size_t line = 0; line < panel.caption.size(); ++line) {
         PutText(dc, captionFont, panel.caption[line], panel.area.left + 10,
-                 panel.captionTop + int(line) * kRenderLineHeight, TA_LEFT);
+                panel.captionTop + int(line) * kRenderLineHeight, TA_LEFT);
     }
     RestoreDC(dc, -1);
     if (panel.area.left > 0) {

@@ -32,8 +32,7 @@ int NarrowExactly(UINT codePage, const std::wstring& text, std::string* narrow) 
     const int length =
         WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, text.data(), int(text.size()), nullptr, 0, nullptr, &lossy);
     narrow->resize(length);
-    WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, text.data(), int(text.size()), &(*narrow)[0], length, nullptr,
-                        &lossy);
+    WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, text.data(), int(text.size()), &(*narrow)[0], length, nullptr, &lossy);
     return !lossy;
 }
 
@@ -97,9 +96,9 @@ std::string WindowsErrorText(unsigned long code) {
         default: break;
     }
     wchar_t* text = nullptr;
-    const DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                            FORMAT_MESSAGE_IGNORE_INSERTS,
-                                        nullptr, DWORD(code), 0, reinterpret_cast<LPWSTR>(&text), 0, nullptr);
+    const DWORD length =
+        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                       nullptr, DWORD(code), 0, reinterpret_cast<LPWSTR>(&text), 0, nullptr);
     std::wstring words = length && text ? std::wstring(text, length) : std::wstring();
     if (text) LocalFree(text);
     while (!words.empty() && (words.back() == L'\n' || words.back() == L'\r' || words.back() == L'.')) words.pop_back();

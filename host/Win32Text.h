@@ -5,12 +5,12 @@
 
 #include <string>
 
-std::wstring WideFromUtf8(const std::string& text);       // UTF-8 to UTF-16
-std::string Utf8FromWide(const std::wstring& text);       // UTF-16 to UTF-8
-std::string CodePage932FromUtf8(const std::string& text); // what the plug-in is given
+std::wstring WideFromUtf8(const std::string& text);                // UTF-8 to UTF-16
+std::string Utf8FromWide(const std::wstring& text);                // UTF-16 to UTF-8
+std::string CodePage932FromUtf8(const std::string& text);          // what the plug-in is given
 int HostNameFromUtf8(const std::string& text, std::string* name);  // the same; 0 when a character has no form in 932
-std::string Utf8FromCodePage932(const std::string& text); // what the plug-in gave
+std::string Utf8FromCodePage932(const std::string& text);          // what the plug-in gave
 int AnsiFromWide(const std::wstring& text, std::string* ansi);  // the ANSI code page, for paths; 0 when a character has no form there
-std::string TypedPath(const std::string& path);        // the form the user typed, when the wrapper passed it; else path
-std::string WindowsErrorText(unsigned long code);      // "no such file", "not a Windows DLL", ...; the system's text else
-std::string PathProblem(const std::string& path);      // why a file can't be opened: "no such file", "a folder", ...
+std::string TypedPath(const std::string& path);    // the form the user typed, when the wrapper passed it; else path
+std::string WindowsErrorText(unsigned long code);  // "no such file", "not a Windows DLL", ...; the system's text else
+std::string PathProblem(const std::string& path);  // why a file can't be opened: "no such file", "a folder", ...

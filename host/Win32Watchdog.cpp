@@ -27,14 +27,14 @@ struct CrashNote {
 // The running watchdog. Written by StartWatchdog; the stage by the host's
 // thread, the progress count by every thread that notes progress.
 struct Watchdog {
-    unsigned int timeoutSeconds = 0;       // 0: crashes only
-    TimeoutReport report = nullptr;        // writes the output so far
-    HANDLE hostThread = nullptr;           // the host's thread, signalled if it ends abruptly
+    unsigned int timeoutSeconds = 0;  // 0: crashes only
+    TimeoutReport report = nullptr;   // writes the output so far
+    HANDLE hostThread = nullptr;      // the host's thread, signalled if it ends abruptly
     DWORD hostThreadId = 0;
-    DWORD threadId = 0;                    // the watchdog's own thread
-    HANDLE crashed = nullptr;              // set by the crash handler
+    DWORD threadId = 0;                          // the watchdog's own thread
+    HANDLE crashed = nullptr;                    // set by the crash handler
     std::atomic<const char*> stage{"starting"};  // what the host's thread is doing
-    std::atomic<unsigned long> progress{0};     // stages and automation events so far
+    std::atomic<unsigned long> progress{0};      // stages and automation events so far
     CrashNote crash;
 };
 

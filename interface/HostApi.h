@@ -4,8 +4,8 @@
 
 #include "interface/HostInterface.h"
 
-#define VOSSIMER_HOST_FIELD_CALLED(name) name##Function name;
-#define VOSSIMER_HOST_FIELD_HELD(name) HostFunction name;
+#define VOSSIMER_HOST_FIELD_CALLED(name)            name##Function name;
+#define VOSSIMER_HOST_FIELD_HELD(name)              HostFunction name;
 #define VOSSIMER_HOST_FIELD(name, inJapanese, kind) VOSSIMER_HOST_FIELD_##kind(name)
 
 // The bound host functions, one field per name. Written by BindHostApi

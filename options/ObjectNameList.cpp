@@ -7,9 +7,7 @@
 namespace {
 
 // 1 for a byte that begins a double-byte character of code page 932.
-int IsLeadByte(unsigned char byte) {
-    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
+int IsLeadByte(unsigned char byte) { return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC); }
 
 // Ends the name within its entry at a character boundary: a name the host
 // filled to the last byte, or one ending in a lead byte, loses the

@@ -9,8 +9,8 @@ const int kObjectNameListLimit = 512;  // most names listed
 // Rebuilt by BuildObjectNameList at every Dialog command; read by the
 // options dialog.
 struct ObjectNameList {
-    int count;                                             // object count limited to 512
-    char names[kObjectNameListLimit][kObjectNameSize];     // NUL-terminated at a character boundary of code page 932
+    int count;                                          // object count limited to 512
+    char names[kObjectNameListLimit][kObjectNameSize];  // NUL-terminated at a character boundary of code page 932
 };
 
 extern ObjectNameList gObjectNameList;

@@ -3,6 +3,4 @@
 #include "interface/HostApi.h"
 #include "plugin/PlatformUi.h"
 
-int ShowOptionsDialog() {
-    return PlatformRunOptionsDialog(gHostApi.MQ_GetWindowHandle());
-}
+int ShowOptionsDialog() { return PlatformRunOptionsDialog(gHostApi.MQ_GetWindowHandle()); }

@@ -11,8 +11,10 @@ DialogControls gDialogControls;
 namespace {
 
 const int kControlIds[DialogControlCount] = {
-    IDC_CHECK_TRANSFORM, IDC_CHECK_MOVE, IDC_RADIO_CENTER_OF_GRAVITY, IDC_RADIO_LINE, IDC_RADIO_FACE, IDC_RADIO_MIRROR, IDC_CHECK_MIRROR_X,
-    IDC_CHECK_MIRROR_Y, IDC_CHECK_MIRROR_Z, IDC_RADIO_ANOTHER_LOCAL, IDC_COMBO_OBJECTS, IDC_CHECK_ROTATE, IDC_CHECK_SIZE,
+    IDC_CHECK_TRANSFORM, IDC_CHECK_MOVE,          IDC_RADIO_CENTER_OF_GRAVITY, IDC_RADIO_LINE,
+    IDC_RADIO_FACE,      IDC_RADIO_MIRROR,        IDC_CHECK_MIRROR_X,          IDC_CHECK_MIRROR_Y,
+    IDC_CHECK_MIRROR_Z,  IDC_RADIO_ANOTHER_LOCAL, IDC_COMBO_OBJECTS,           IDC_CHECK_ROTATE,
+    IDC_CHECK_SIZE,
 };
 
 const int kPictureY[kDialogPictureCount] = {40, 85, 130, 175, 220};
@@ -129,12 +131,12 @@ int ClickDialogRadio(int id) {
     int move = 1;
     int otherObject = 0;
     switch (control) {
-    case ControlCenterOfGravity: move = 0; break;
-    case ControlLine: break;
-    case ControlFace: break;
-    case ControlMirror: axes = 1; break;
-    case ControlAnotherLocal: otherObject = 1; break;
-    default: return 0;
+        case ControlCenterOfGravity: move = 0; break;
+        case ControlLine: break;
+        case ControlFace: break;
+        case ControlMirror: axes = 1; break;
+        case ControlAnotherLocal: otherObject = 1; break;
+        default: return 0;
     }
     SetEnabled(ControlMirrorX, axes);
     SetEnabled(ControlMirrorY, axes);

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "options/CommandOptions.h"
 #include "interface/HostApi.h"
+#include "options/CommandOptions.h"
 #include "plugin/Portability.h"
 
 namespace {
@@ -19,8 +19,8 @@ const int kDefaults[kSettingsFieldCount] = {1, 0, 1, 0, 0, 1, 0};
 
 // The stored fields of gCommandOptions in the order of the file's lines.
 int* const kFields[kSettingsFieldCount] = {
-    &gCommandOptions.transform, &gCommandOptions.move, &gCommandOptions.mirrorX, &gCommandOptions.mirrorY,
-    &gCommandOptions.mirrorZ, &gCommandOptions.rotate, &gCommandOptions.size,
+    &gCommandOptions.transform, &gCommandOptions.move,   &gCommandOptions.mirrorX, &gCommandOptions.mirrorY,
+    &gCommandOptions.mirrorZ,   &gCommandOptions.rotate, &gCommandOptions.size,
 };
 
 // The settings file's path, in a buffer of kSystemPathSize. 0 when the

@@ -59,8 +59,8 @@ void PaintPictures(HWND dialog) {
         HDC memory = CreateCompatibleDC(target);
         if (memory) {
             HGDIOBJ previous = SelectObject(memory, bitmap);
-            BitBlt(target, kDialogPictureX, DialogPictureY(picture), kDialogPictureSize, kDialogPictureSize, memory, 0, 0,
-                   SRCCOPY);
+            BitBlt(target, kDialogPictureX, DialogPictureY(picture), kDialogPictureSize, kDialogPictureSize, memory, 0,
+                   0, SRCCOPY);
             SelectObject(memory, previous);
             DeleteDC(memory);
         }
@@ -85,20 +85,11 @@ void HandleCommand(HWND dialog, int id) {
 
 INT_PTR CALLBACK OptionsDialogProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     switch (message) {
-    case WM_INITDIALOG:
-        InitialiseDialog(dialog);
-        return TRUE;
-    case WM_COMMAND:
-        HandleCommand(dialog, LOWORD(wParam));
-        return FALSE;
-    case WM_PAINT:
-        PaintPictures(dialog);
-        return FALSE;
-    case WM_CLOSE:
-        EndDialog(dialog, 0);
-        return FALSE;
-    default:
-        return FALSE;
+        case WM_INITDIALOG: InitialiseDialog(dialog); return TRUE;
+        case WM_COMMAND: HandleCommand(dialog, LOWORD(wParam)); return FALSE;
+        case WM_PAINT: PaintPictures(dialog); return FALSE;
+        case WM_CLOSE: EndDialog(dialog, 0); return FALSE;
+        default: return FALSE;
     }
 }
 

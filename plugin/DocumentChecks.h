@@ -22,5 +22,5 @@ enum SelectionError {
     GravityAtLocalCenter = 5,  // the centre of gravity lies at the local origin
 };
 
-int CheckDocument(DocumentHandle doc);   // 1: go on; 0: refused, its box shown
-int ReportSelectionError(int code);      // shows the code's box (none outside 0..5); returns 0
+int CheckDocument(DocumentHandle doc);  // 1: go on; 0: refused, its box shown
+int ReportSelectionError(int code);     // shows the code's box (none outside 0..5); returns 0

@@ -18,13 +18,9 @@ void VOSSIMER_CALL MQGetPlugInID(unsigned int* product, unsigned int* entry) {
     if (entry) *entry = kPluginIdEntry;
 }
 
-const char* VOSSIMER_CALL MQGetPlugInName(void) {
-    return kEdition.displayName;
-}
+const char* VOSSIMER_CALL MQGetPlugInName(void) { return kEdition.displayName; }
 
-int VOSSIMER_CALL MQGetPlugInType(void) {
-    return kPluginTypeObject;
-}
+int VOSSIMER_CALL MQGetPlugInType(void) { return kPluginTypeObject; }
 
 const char* VOSSIMER_CALL MQEnumString(int index) {
     if (index < 0 || index >= kMenuEntryCount) return nullptr;

@@ -6,11 +6,11 @@
 #include "interface/HostApi.h"
 
 // Message box flags and answers, with the platform's values.
-const unsigned int kBoxOk = 0x00;               // OK button, no icon
-const unsigned int kBoxYesNoCancel = 0x03;      // Yes, No and Cancel buttons
-const unsigned int kBoxIconQuestion = 0x20;     // question icon
-const unsigned int kBoxIconWarning = 0x30;      // warning icon
-const int kAnswerNone = 0;                      // the box could not be shown
+const unsigned int kBoxOk = 0x00;            // OK button, no icon
+const unsigned int kBoxYesNoCancel = 0x03;   // Yes, No and Cancel buttons
+const unsigned int kBoxIconQuestion = 0x20;  // question icon
+const unsigned int kBoxIconWarning = 0x30;   // warning icon
+const int kAnswerNone = 0;                   // the box could not be shown
 const int kAnswerOk = 1;
 const int kAnswerCancel = 2;
 const int kAnswerYes = 6;

@@ -17,8 +17,7 @@ const unsigned short kDefaultX87 = 0x027F;
 unsigned short ReadX87ControlWord() {
 #if defined(_MSC_VER)
     unsigned short word;
-    __asm fnstcw word
-    return word;
+    __asm fnstcw word return word;
 #else
     unsigned short word;
     __asm__ __volatile__("fnstcw %0" : "=m"(word));
@@ -64,7 +63,5 @@ void UsePlatformSeparators(char* path) {
 
 #if !defined(_WIN32)
 // Windows' own, which replaces an existing file, is in Win32Files.cpp.
-int ReplaceWithFile(const char* from, const char* to) {
-    return std::rename(from, to) == 0 ? 1 : 0;
-}
+int ReplaceWithFile(const char* from, const char* to) { return std::rename(from, to) == 0 ? 1 : 0; }
 #endif

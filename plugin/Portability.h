@@ -15,7 +15,7 @@ public:
     FloatEnvironmentGuard& operator=(const FloatEnvironmentGuard&) = delete;
 
 private:
-    unsigned int savedMxcsr;    // SSE control and status register on entry
+    unsigned int savedMxcsr;                   // SSE control and status register on entry
     [[maybe_unused]] unsigned short savedX87;  // x87 control word on entry (i386 only)
 };
 

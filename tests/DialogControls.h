@@ -6,5 +6,7 @@
 
 #include "resources/ResourceIds.h"
 
-inline std::string Click(int controlId) { return "click:" + std::to_string(controlId); }  // the action clicking a control
-inline std::string ControlKey(int controlId) { return std::to_string(controlId); }        // its key in "controls"
+inline std::string Click(int controlId) {
+    return "click:" + std::to_string(controlId);
+}  // the action clicking a control
+inline std::string ControlKey(int controlId) { return std::to_string(controlId); }  // its key in "controls"

@@ -73,7 +73,8 @@ TEST_F(CenterCommand, YesAndNoMoveTheOriginAndYesTheShape) {
         EXPECT_EQ(CountCalls("MQMatrix_FloatValue", kMatrixTranslationCode), c.answer == kAnswerYes ? 1 : 0)
             << "the old origin is read once, before the pass";
         EXPECT_EQ(CountCalls("MQDoc_GetCurrentObjectIndex"), 1) << "the current object is taken from the common checks";
-        EXPECT_EQ(CountCalls("MQDoc_GetGlobalInverseMatrix"), 0) << "a top-level object's missing parent is never handed over";
+        EXPECT_EQ(CountCalls("MQDoc_GetGlobalInverseMatrix"), 0)
+            << "a top-level object's missing parent is never handed over";
         EXPECT_TRUE(gHostSession.errors.empty()) << "no call the host refuses";
     }
 }
@@ -116,7 +117,8 @@ TEST_F(CenterCommand, OriginAtTheCentroidAlreadyKeepsEveryVertex) {
     ScriptBoxAnswers({kAnswerYes});
     EXPECT_EQ(RunCenterCommand(Doc()), 1) << "Yes completes";
     ExpectPoint(o->translation, {1, 1, 1}, "translation is the centroid");
-    for (size_t i = 0; i < before.size(); ++i) ExpectPoint(o->vertices[i], before[i], "vertex stays", 1e-6f * (1 + std::fabs(before[i].z)));
+    for (size_t i = 0; i < before.size(); ++i)
+        ExpectPoint(o->vertices[i], before[i], "vertex stays", 1e-6f * (1 + std::fabs(before[i].z)));
 }
 
 TEST_F(CenterCommand, ChildOriginLandsOnTheCentroidInGlobalTerms) {
@@ -145,8 +147,10 @@ TEST_F(CenterCommand, ChildOriginLandsOnTheCentroidInGlobalTerms) {
             ScriptBoxAnswers({answer});
             EXPECT_EQ(RunCenterCommand(Doc()), 1) << "the run completes";
             ExpectPoint(GlobalOrigin(1), {3, 0, 0}, "global origin on the centroid", c.tolerance);
-            if (c.tolerance == 0.0f) ExpectPoint(child->translation, {3, -2, 0}, "local translation centroid minus parent translation");
-            EXPECT_EQ(CountCalls("MQObj_SetFloatArray", kLocalRotationCode) + CountCalls("MQObj_SetFloatArray", kLocalScalingCode) +
+            if (c.tolerance == 0.0f)
+                ExpectPoint(child->translation, {3, -2, 0}, "local translation centroid minus parent translation");
+            EXPECT_EQ(CountCalls("MQObj_SetFloatArray", kLocalRotationCode) +
+                          CountCalls("MQObj_SetFloatArray", kLocalScalingCode) +
                           CountCalls("MQObj_SetFloatArray", kLocalMatrixCode),
                       0)
                 << "rotation, scaling and matrix are never written";
@@ -167,7 +171,8 @@ TEST_F(CenterCommand, AcceptsManyPointsAndASelectionInAnotherObject) {
     EXPECT_EQ(RunCenterCommand(Doc()), 1) << "six points are accepted";
     ExpectPoint(current->translation, {2, 3, 2}, "origin at the mean of the six points");
     ExpectPoint(current->vertices[1], {3, 4, 3}, "the current object's vertices move");
-    for (size_t i = 0; i < otherBefore.size(); ++i) ExpectPoint(other->vertices[i], otherBefore[i], "the other object's vertices stay");
+    for (size_t i = 0; i < otherBefore.size(); ++i)
+        ExpectPoint(other->vertices[i], otherBefore[i], "the other object's vertices stay");
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 // scripted options dialog and a settings file in a temporary folder.
 #include <gtest/gtest.h>
 
-
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -19,8 +18,8 @@
 #include "host/HostDocument.h"
 #include "plugin/PlatformUi.h"
 #include "tests/DialogControls.h"
-#include "tests/native/NativeHost.h"
 #include "tests/native/DialogCommandFixture.h"
+#include "tests/native/NativeHost.h"
 #include "tests/native/ScriptedOptionsDialog.h"
 
 namespace {
@@ -74,6 +73,7 @@ struct RefusalCase {
 };
 
 TEST_F(DialogCommand, RefusalsLeaveTheDocumentBitIdentical) {
+    // clang-format off
     const RefusalCase cases[] = {
         {"two coinciding vertices, one object",
          [] { AddMesh("Pair", {{1, 2, 3}, {1, 2, 3}})->selectedVertices = {0, 1}; }, {"ok"}, "Same coordinates", false},
@@ -131,6 +131,7 @@ TEST_F(DialogCommand, RefusalsLeaveTheDocumentBitIdentical) {
          },
          {"ok"}, "", false},
     };
+    // clang-format on
     for (const RefusalCase& c : cases) {
         SCOPED_TRACE(c.name);
         Reset();
@@ -169,6 +170,7 @@ TEST_F(DialogCommand, AimsTheYAxisFromTheSelection) {
         EulerAngles start;
         EulerAngles expected;
     };
+    // clang-format off
     const Case cases[] = {
         {"centre of gravity straight above along Z",
          [] {
@@ -190,6 +192,7 @@ TEST_F(DialogCommand, AimsTheYAxisFromTheSelection) {
         {"two lines meeting at a corner are accepted",
          [] { AddSquare()->selectedLines = {{0, 0}, {0, 1}}; }, {0, 0, 0}, {180, 90, 0}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Reset();
@@ -213,12 +216,14 @@ TEST_F(DialogCommand, CentreOfGravityThresholdIsTheFloatNearestATenThousandth) {
         int result;
         const char* box;  // the last box shown
     };
+    // clang-format off
     const Case cases[] = {
         {"exactly at the threshold", {0.0001f, 0, 0}, 0, "Crossover between gravity and local center"},
         {"just beyond it", {std::nextafter(0.0001f, 1.0f), 0, 0}, 1, "Done"},
         // It passes the threshold, but the frame it leads to is not finite.
         {"a length that is not a number", {std::nanf(""), 0, 0}, 0, ""},
     };
+    // clang-format on
     ASSERT_EQ(Length(Point3{0.0001f, 0, 0}), kGravityThreshold) << "the first case's length is the threshold itself";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -250,6 +255,7 @@ TEST_F(DialogCommand, AimWritesOneFrameValueAndTheOriginOnlyWithMoveForLineAndFa
         const char* settings;  // "Transform" off; "Move" on line 2
         int translationWrites;
     };
+    // clang-format off
     const Case cases[] = {
         {"line without Move", [] { AddLine({0, 0, 0}, {2, 1, 0}); }, "0\n0\n1\n0\n0\n1\n0\n", 0},
         {"line with Move", [] { AddLine({0, 0, 0}, {2, 1, 0}); }, "0\n1\n1\n0\n0\n1\n0\n", 1},
@@ -257,6 +263,7 @@ TEST_F(DialogCommand, AimWritesOneFrameValueAndTheOriginOnlyWithMoveForLineAndFa
         {"centre of gravity with Move on",
          [] { AddMesh("Point", {{0, 0, 3}, {0, 0, 0}})->selectedVertices = {0}; }, "0\n1\n1\n0\n0\n1\n0\n", 0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Reset();
@@ -265,9 +272,11 @@ TEST_F(DialogCommand, AimWritesOneFrameValueAndTheOriginOnlyWithMoveForLineAndFa
         std::ofstream(settingsPath) << c.settings;
         EXPECT_EQ(Run({"ok"}), 1) << "the run completes";
         EXPECT_EQ(gScriptedDialog.atEnd.checked[ControlTransform], 0) << "Transform is off";
-        EXPECT_EQ(gScriptedDialog.atEnd.checked[ControlMove], c.settings[2] == '1' ? 1 : 0) << "Move as the settings say";
+        EXPECT_EQ(gScriptedDialog.atEnd.checked[ControlMove], c.settings[2] == '1' ? 1 : 0)
+            << "Move as the settings say";
         EXPECT_EQ(CountCalls("MQObj_SetFloatArray", kLocalRotationCode), 1) << "one rotation write";
-        EXPECT_EQ(CountCalls("MQObj_SetFloatArray", kLocalTranslationCode), c.translationWrites) << "translation writes";
+        EXPECT_EQ(CountCalls("MQObj_SetFloatArray", kLocalTranslationCode), c.translationWrites)
+            << "translation writes";
         EXPECT_EQ(CountCalls("MQObj_SetFloatArray"), 1 + c.translationWrites) << "nothing else of the frame";
         EXPECT_EQ(CountCalls("MQObj_SetVertex"), 0) << "no vertex write without Transform";
         if (c.translationWrites) {
@@ -319,6 +328,7 @@ TEST_F(DialogCommand, TransformKeepsLocalCoordinatesInEveryAimMode) {
         const char* settings;  // "Move" is line 2
         std::function<void(HostObject*)> select;
     };
+    // clang-format off
     const Case modes[] = {
         {"centre of gravity", "1\n0\n1\n0\n0\n1\n0\n", [](HostObject* o) { o->selectedVertices = {4}; }},
         {"centre of gravity with Move", "1\n1\n1\n0\n0\n1\n0\n", [](HostObject* o) { o->selectedVertices = {4}; }},
@@ -327,6 +337,7 @@ TEST_F(DialogCommand, TransformKeepsLocalCoordinatesInEveryAimMode) {
         {"face", "1\n0\n1\n0\n0\n1\n0\n", [](HostObject* o) { o->selectedFaces = {0}; }},
         {"face with Move", "1\n1\n1\n0\n0\n1\n0\n", [](HostObject* o) { o->selectedFaces = {0}; }},
     };
+    // clang-format on
     for (int depth : {0, 1}) {
         for (const Case& c : modes) {
             SCOPED_TRACE(std::string(c.name) + (depth ? " at depth 1" : " at depth 0"));
@@ -349,10 +360,13 @@ TEST_F(DialogCommand, TransformKeepsLocalCoordinatesInEveryAimMode) {
             for (const Point3& p : o->vertices) localBefore.push_back(LocalCoordinates(p, index));
             const Point3 originBefore = GlobalOrigin(index);
             ASSERT_EQ(Run({"ok"}), 1) << "the run completes";
-            EXPECT_EQ(gScriptedDialog.atEnd.checked[ControlMove], c.settings[2] == '1' ? 1 : 0) << "Move as the settings say";
-            if (o->selectedVertices.size() == 1) ExpectNear(GlobalOrigin(index), originBefore, 1e-5f, "the centre of gravity never moves the origin");
+            EXPECT_EQ(gScriptedDialog.atEnd.checked[ControlMove], c.settings[2] == '1' ? 1 : 0)
+                << "Move as the settings say";
+            if (o->selectedVertices.size() == 1)
+                ExpectNear(GlobalOrigin(index), originBefore, 1e-5f, "the centre of gravity never moves the origin");
             for (size_t v = 0; v < o->vertices.size(); ++v) {
-                ExpectNear(LocalCoordinates(o->vertices[v], index), localBefore[v], 2e-4f, "local coordinates of vertex " + std::to_string(v));
+                ExpectNear(LocalCoordinates(o->vertices[v], index), localBefore[v], 2e-4f,
+                           "local coordinates of vertex " + std::to_string(v));
             }
             EXPECT_TRUE(gHostSession.errors.empty()) << "no call the host refuses";
         }
@@ -367,12 +381,14 @@ TEST_F(DialogCommand, MirrorsTheTopLevelFrame) {
         EulerAngles rotation;
         Point3 translation;
     };
+    // clang-format off
     const Case cases[] = {
         {"X", {"ok"}, {-1, 2, 3}, {-30, 20, -10}, {5, 6, 7}},
         {"X with Move", {Click(IDC_CHECK_MOVE), "ok"}, {-1, 2, 3}, {-30, 20, -10}, {-5, 6, 7}},
         {"X and Y", {Click(IDC_CHECK_MIRROR_Y), "ok"}, {-1, -2, 3}, {-30, -20, 10}, {5, 6, 7}},
         {"X, Y and Z", {Click(IDC_CHECK_MIRROR_Y), Click(IDC_CHECK_MIRROR_Z), "ok"}, {-1, -2, -3}, {30, 20, 10}, {5, 6, 7}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Reset();
@@ -397,12 +413,14 @@ TEST_F(DialogCommand, MirrorBelowAParentWritesTheGlobalSizesWithTheReflectionOnX
         std::vector<std::string> actions;
         Point3 written;
     };
+    // clang-format off
     const Case cases[] = {
         {"X, parent scaled 2", {2, 2, 2}, {1, 1, 1}, {"ok"}, {-2, 2, 2}},
         {"X and Y, parent scaled 2", {2, 2, 2}, {1, 1, 1}, {Click(IDC_CHECK_MIRROR_Y), "ok"}, {2, 2, 2}},
         {"X, local scaling already reflected", {2, 2, 2}, {-1, 1, 1}, {"ok"}, {2, 2, 2}},
         {"X, parent unscaled", {1, 1, 1}, {2, 2, 2}, {"ok"}, {-2, 2, 2}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Reset();
@@ -445,11 +463,19 @@ TEST_F(DialogCommand, AnotherLocalTakesOverTheChosenParts) {
         EulerAngles rotation;
         Point3 translation;
     };
+    // clang-format off
     const Case cases[] = {
-        {"only Move", {Click(IDC_RADIO_ANOTHER_LOCAL), "select:1", Click(IDC_CHECK_ROTATE), Click(IDC_CHECK_MOVE), "ok"}, {1, 2, 3}, {30, 20, 10}, {-4, 8, 1}},
-        {"only Size", {Click(IDC_RADIO_ANOTHER_LOCAL), "select:1", Click(IDC_CHECK_ROTATE), Click(IDC_CHECK_SIZE), "ok"}, {2, 2, 2}, {30, 20, 10}, {5, 6, 7}},
-        {"itself with all three", {Click(IDC_RADIO_ANOTHER_LOCAL), "select:0", Click(IDC_CHECK_MOVE), Click(IDC_CHECK_SIZE), "ok"}, {1, 2, 3}, {30, 20, 10}, {5, 6, 7}},
+        {"only Move",
+         {Click(IDC_RADIO_ANOTHER_LOCAL), "select:1", Click(IDC_CHECK_ROTATE), Click(IDC_CHECK_MOVE), "ok"}, {1, 2,
+          3}, {30, 20, 10}, {-4, 8, 1}},
+        {"only Size",
+         {Click(IDC_RADIO_ANOTHER_LOCAL), "select:1", Click(IDC_CHECK_ROTATE), Click(IDC_CHECK_SIZE), "ok"}, {2, 2,
+          2}, {30, 20, 10}, {5, 6, 7}},
+        {"itself with all three",
+         {Click(IDC_RADIO_ANOTHER_LOCAL), "select:0", Click(IDC_CHECK_MOVE), Click(IDC_CHECK_SIZE), "ok"}, {1, 2,
+          3}, {30, 20, 10}, {5, 6, 7}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Reset();

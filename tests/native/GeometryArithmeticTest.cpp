@@ -50,6 +50,7 @@ const uint32_t kCos90 = 0xb33bbd2e;  // cos of 90 degrees with the 32-bit pi: -4
 TEST(GeometryArithmetic, ResultsHaveTheExactBits) {
     using golden::Values;
     const EulerAngles previous = {11.0f, 22.0f, 33.0f};
+    // clang-format off
     const BitCase cases[] = {
         {"RotationMatrix(90, 0, 0): Z axis to (1, 0, 0), X axis to (0, 0, -1), near-zeros of cos 90",
          Values(RotationMatrix({90.0f, 0.0f, 0.0f})),
@@ -105,6 +106,7 @@ TEST(GeometryArithmetic, ResultsHaveTheExactBits) {
         {"RadiansToDegrees of the double half pi is just under 90", {RadiansToDegrees(std::acos(0.0))},
          {0x42b40000}},
     };
+    // clang-format on
     for (const BitCase& c : cases) {
         EXPECT_EQ(Hex(Bits(c.result)), Hex(c.expected)) << c.name;
     }
@@ -116,8 +118,7 @@ TEST(GeometryArithmetic, RotationOfZeroAnglesIsTheIdentity) {
     for (int i = 0; i < 16; ++i) {
         EXPECT_EQ(r.m[i], identity.m[i]) << "element " << i << " equals the identity's (element 9 is -sin 0 = -0)";
     }
-    EXPECT_EQ(Hex(Bits(golden::Values(identity))),
-              Hex({kOne, 0, 0, 0, 0, kOne, 0, 0, 0, 0, kOne, 0, 0, 0, 0, kOne}))
+    EXPECT_EQ(Hex(Bits(golden::Values(identity))), Hex({kOne, 0, 0, 0, 0, kOne, 0, 0, 0, 0, kOne, 0, 0, 0, 0, kOne}))
         << "Identity() has positive zeros off the diagonal";
 }
 

@@ -72,13 +72,15 @@ inline int Run(const std::string& name, const std::vector<std::string>& tokens, 
     else if (name == "Length" && n == 3) *out = {Length(PointAt(in, 0))};
     else if (name == "Normalize" && n == 3) *out = Values(Normalize(PointAt(in, 0)));
     else if (name == "NormalizeOrZero" && n == 3) *out = Values(NormalizeOrZero(PointAt(in, 0)));
-    else if (name == "TriangleNormal" && n == 9) *out = Values(TriangleNormal(PointAt(in, 0), PointAt(in, 3), PointAt(in, 6)));
+    else if (name == "TriangleNormal" && n == 9)
+        *out = Values(TriangleNormal(PointAt(in, 0), PointAt(in, 3), PointAt(in, 6)));
     else if (name == "Multiply" && n == 32) *out = Values(Multiply(MatrixAt(in, 0), MatrixAt(in, 16)));
     else if (name == "TransformPoint" && n == 19) *out = Values(TransformPoint(PointAt(in, 0), MatrixAt(in, 3)));
     else if (name == "Determinant3" && n == 16) *out = {Determinant3(MatrixAt(in, 0))};
     else if (name == "Inverse3" && n == 16) *out = Values(Inverse3(MatrixAt(in, 0)));
     else if (name == "RotationMatrix" && n == 3) *out = Values(RotationMatrix(EulerAngles{in[0], in[1], in[2]}));
-    else if (name == "YAxisAngles" && n == 6) *out = Values(YAxisAngles(PointAt(in, 0), EulerAngles{in[3], in[4], in[5]}));
+    else if (name == "YAxisAngles" && n == 6)
+        *out = Values(YAxisAngles(PointAt(in, 0), EulerAngles{in[3], in[4], in[5]}));
     else if (name == "DegreesToRadians" && n == 1) *out = {DegreesToRadians(in[0])};
     else if (name == "RadiansToDegrees" && n == 1) *out = {RadiansToDegrees(DoubleOfBits(tokens[0]))};
     else return 0;
@@ -109,24 +111,24 @@ bool ReadGoldenCases(const std::string& path, Visit visit) {
 
 inline GoldenReplay ReplayGoldenFile(const std::string& path) {
     GoldenReplay replay;
-    replay.opened = ReadGoldenCases(path, [&](const std::string& line, const std::string& name,
-                                              const std::vector<std::string>& inputs,
-                                              const std::vector<std::string>& expected) {
-        ++replay.cases;
-        std::vector<float> got;
-        if (!golden::Run(name, inputs, &got)) {
-            replay.mismatches.push_back("unreadable case: " + line);
-            return;
-        }
-        std::string gotText;
-        bool same = got.size() == expected.size();
-        for (size_t i = 0; i < got.size(); ++i) {
-            const std::string bits = golden::BitsOf(got[i]);
-            gotText += " " + bits;
-            if (same && bits != expected[i]) same = false;
-        }
-        if (!same) replay.mismatches.push_back(line + "  got" + gotText);
-    });
+    replay.opened =
+        ReadGoldenCases(path, [&](const std::string& line, const std::string& name,
+                                  const std::vector<std::string>& inputs, const std::vector<std::string>& expected) {
+            ++replay.cases;
+            std::vector<float> got;
+            if (!golden::Run(name, inputs, &got)) {
+                replay.mismatches.push_back("unreadable case: " + line);
+                return;
+            }
+            std::string gotText;
+            bool same = got.size() == expected.size();
+            for (size_t i = 0; i < got.size(); ++i) {
+                const std::string bits = golden::BitsOf(got[i]);
+                gotText += " " + bits;
+                if (same && bits != expected[i]) same = false;
+            }
+            if (!same) replay.mismatches.push_back(line + "  got" + gotText);
+        });
     return replay;
 }
 

@@ -23,9 +23,9 @@ namespace {
 
 // What the host lies about, if anything.
 enum HostLie {
-    HonestHost,          // the host model as it is
-    NotANumberInverse,   // every inverse global matrix is not a number
-    InfiniteGlobal,      // every global matrix holds an infinity
+    HonestHost,         // the host model as it is
+    NotANumberInverse,  // every inverse global matrix is not a number
+    InfiniteGlobal,     // every global matrix holds an infinity
 };
 
 MQDoc_GetGlobalInverseMatrixFunction gHonestInverse;
@@ -48,7 +48,7 @@ enum Selection { OneVertex, OneEdge, TheFace, Nothing };
 // One command run.
 struct Command {
     const char* name;
-    int menu;                          // 0 Dialog, 1 Simple, 2 Center
+    int menu;  // 0 Dialog, 1 Simple, 2 Center
     Selection selection;
     std::vector<std::string> actions;  // for the options dialog
     std::vector<int> answers;          // for the boxes
@@ -72,8 +72,11 @@ const Command kCommands[] = {
     {"Dialog, line with Move", 0, OneEdge, {Click(IDC_CHECK_MOVE), "ok"}, {}},
     {"Dialog, face", 0, TheFace, {"ok"}, {}},
     {"Dialog, mirror", 0, Nothing, {"ok"}, {}},
-    {"Dialog, another local with Rotate, Size and Move", 0, OneVertex,
-     {Click(IDC_RADIO_ANOTHER_LOCAL), "select:2", Click(IDC_CHECK_SIZE), Click(IDC_CHECK_MOVE), "ok"}, {}},
+    {"Dialog, another local with Rotate, Size and Move",
+     0,
+     OneVertex,
+     {Click(IDC_RADIO_ANOTHER_LOCAL), "select:2", Click(IDC_CHECK_SIZE), Click(IDC_CHECK_MOVE), "ok"},
+     {}},
 };
 
 class HostileHost : public DialogCommandFixture {
@@ -143,8 +146,8 @@ TEST_F(HostileHost, EveryCommandRefusesAGlobalMatrixHoldingAnInfinity) {
         if (command.menu == 2 && command.answers[0] == kAnswerNo) continue;
         // Yes needs the old origin, known only after the question.
         const bool asked = command.menu == 2;
-        ExpectRefused(scene, command, asked ? std::vector<std::string>{"Move local center.\n object too?"}
-                                            : std::vector<std::string>{});
+        ExpectRefused(scene, command,
+                      asked ? std::vector<std::string>{"Move local center.\n object too?"} : std::vector<std::string>{});
     }
 }
 

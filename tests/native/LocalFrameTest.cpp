@@ -147,18 +147,20 @@ TEST_F(LocalFrame, ComposeLocalMatrixSetsThePositionAfterTheTurnThenAppliesThePa
 
 // MoveLocalOrigin: (parent's frame, point) -> the local translation that puts the origin there.
 struct OriginCase {
-    const char* name;     // the parent
-    EulerAngles rotation; // parent's rotation
-    Point3 scaling;       // parent's scaling
-    Point3 translation;   // parent's translation
+    const char* name;      // the parent
+    EulerAngles rotation;  // parent's rotation
+    Point3 scaling;        // parent's scaling
+    Point3 translation;    // parent's translation
 };
 
 TEST_F(LocalFrame, MoveLocalOriginPutsTheOriginAtTheGlobalPoint) {
     const Point3 p = {3.5f, -1.25f, 8.0f};
+    // clang-format off
     const OriginCase cases[] = {
         {"parent only translated", {0, 0, 0}, {1, 1, 1}, {10.0f, -4.0f, 0.5f}},
         {"parent turned, scaled and translated", {30.0f, -45.0f, 75.0f}, {2.0f, 0.5f, 3.0f}, {10.0f, -4.0f, 0.5f}},
     };
+    // clang-format on
     for (const OriginCase& c : cases) {
         ResetNativeHost();
         HostObject* child = nullptr;
@@ -230,6 +232,7 @@ struct HostCallCase {
 };
 
 TEST_F(LocalFrame, EachFrameOperationIsOneHostCallWithItsCode) {
+    // clang-format off
     const HostCallCase cases[] = {
         {"GetLocalScaling", [](ObjectHandle o) { EXPECT_EQ(GetLocalScaling(o).y, 3.0f) << "the local Y scaling"; },
          "MQObj_GetFloatArray", kLocalScalingCode, {}},
@@ -258,6 +261,7 @@ TEST_F(LocalFrame, EachFrameOperationIsOneHostCallWithItsCode) {
          },
          "MQMatrix_FloatValue", kMatrixTranslationCode, {}},
     };
+    // clang-format on
     for (const HostCallCase& c : cases) {
         ResetNativeHost();
         AddObject("top")->scaling = {2, 3, 4};
@@ -292,11 +296,13 @@ struct AimCase {
 };
 
 TEST_F(LocalFrame, AimYAxisKeepsWhatAVerticalDirectionLeavesOpen) {
+    // clang-format off
     const AimCase cases[] = {
         {"straight up leaves every angle", {0, 1, 0}, {11, 22, 33}},
         {"straight down sets only the pitch to 180", {0, -1, 0}, {11, 180, 33}},
         {"along +X: yaw and pitch 90, roll kept", {1, 0, 0}, {90, 90, 33}},
     };
+    // clang-format on
     for (const AimCase& c : cases) {
         gOrientationAngles = {11, 22, 33};
         const EulerAngles returned = AimYAxis(c.direction);

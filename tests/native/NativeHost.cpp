@@ -28,9 +28,7 @@ void AppendBits(std::string* out, float value) {
 
 }  // namespace
 
-void BindNativeHost() {
-    BindHostApi(nullptr, ResolveNative);
-}
+void BindNativeHost() { BindHostApi(nullptr, ResolveNative); }
 
 void ResetNativeHost() {
     gHostSession.document = HostDocument();
@@ -50,25 +48,18 @@ HostObject* AddObject(const std::string& name, int depth) {
     return object;
 }
 
-HostObject* AddMesh(const std::string& name, std::vector<Point3> vertices, std::vector<std::vector<int>> faces,
-                    int depth) {
+HostObject* AddMesh(const std::string& name, std::vector<Point3> vertices, std::vector<std::vector<int>> faces, int depth) {
     HostObject* object = AddObject(name, depth);
     object->vertices = std::move(vertices);
     object->faces = std::move(faces);
     return object;
 }
 
-void AddEmptySlot() {
-    gHostSession.document.objects.emplace_back();
-}
+void AddEmptySlot() { gHostSession.document.objects.emplace_back(); }
 
-void ScriptBoxAnswers(const std::vector<int>& answers) {
-    gScriptedAnswers.assign(answers.begin(), answers.end());
-}
+void ScriptBoxAnswers(const std::vector<int>& answers) { gScriptedAnswers.assign(answers.begin(), answers.end()); }
 
-const std::vector<ShownBox>& ShownBoxes() {
-    return gShownBoxes;
-}
+const std::vector<ShownBox>& ShownBoxes() { return gShownBoxes; }
 
 std::string DocumentSnapshot() {
     const HostDocument& document = gHostSession.document;

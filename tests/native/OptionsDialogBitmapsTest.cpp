@@ -16,13 +16,13 @@ struct Rgb {
 };
 
 struct Picture {
-    bool read = false;   // the file was a 40 x 40, 24-bit, uncompressed BMP
+    bool read = false;        // the file was a 40 x 40, 24-bit, uncompressed BMP
     std::vector<Rgb> pixels;  // top row first
     Rgb At(int x, int y) const { return pixels[y * 40 + x]; }
 };
 
-const std::string kFolder = std::string(__FILE__).substr(0, std::string(__FILE__).rfind("/tests/")) +
-                            "/resources/bitmaps/";
+const std::string kFolder =
+    std::string(__FILE__).substr(0, std::string(__FILE__).rfind("/tests/")) + "/resources/bitmaps/";
 
 unsigned Le(const std::vector<uint8_t>& b, size_t at, int bytes) {
     unsigned v = 0;
@@ -59,8 +59,7 @@ void ExpectLit(const std::string& name, const Picture& p) {
             const Rgb c = p.At(x, y);
             if (OnBorder(x, y)) {
                 EXPECT_TRUE(Is(c, 0x9E, 0x9E, 0x9E)) << name << ": frame pixel " << x << "," << y;
-            }
-            else if (!IsGrey(c)) ++coloured;
+            } else if (!IsGrey(c)) ++coloured;
         }
     }
     EXPECT_TRUE(Is(p.At(1, 1), 255, 255, 255) || Is(p.At(38, 38), 255, 255, 255)) << name << ": white ground";
@@ -80,8 +79,7 @@ void ExpectDimmedTwin(const std::string& name, const Picture& dimmed, const Pict
             // solid drawing may not.
             const Rgb l = lit.At(x, y);
             if (Is(l, 255, 255, 255)) {
-                EXPECT_TRUE(Is(c, 0xE1, 0xE1, 0xE1)) << name << ": ground where the lit picture is white, " << x
-                                                     << "," << y;
+                EXPECT_TRUE(Is(c, 0xE1, 0xE1, 0xE1)) << name << ": ground where the lit picture is white, " << x << "," << y;
             } else if (l.r + l.g + l.b < 3 * 215) {
                 EXPECT_LT(c.r, 0xE1) << name << ": drawn where the lit picture is, " << x << "," << y;
             }

@@ -72,22 +72,35 @@ struct OpeningCase {
 
 const std::vector<std::string> kLitFaceOnly = {"MYBMP06", "MYBMP01OFF", "MYBMP02", "MYBMP05", "MYBMP00"};
 
+// clang-format off
 const OpeningCase kOpeningCases[] = {
-    {"nothing selected: Mirror with its axes and Move", 0, 3, IDC_RADIO_MIRROR, {IDC_RADIO_CENTER_OF_GRAVITY, IDC_RADIO_LINE, IDC_RADIO_FACE, IDC_COMBO_OBJECTS, IDC_CHECK_ROTATE, IDC_CHECK_SIZE},
+    {"nothing selected: Mirror with its axes and Move", 0, 3, IDC_RADIO_MIRROR,
+     {IDC_RADIO_CENTER_OF_GRAVITY, IDC_RADIO_LINE, IDC_RADIO_FACE, IDC_COMBO_OBJECTS, IDC_CHECK_ROTATE, IDC_CHECK_SIZE},
      {"MYBMP06OFF", "MYBMP01OFF", "MYBMP02OFF", "MYBMP05", "MYBMP00"}},
     {"one vertex: Center of Gravity, no Line, Face, Move", 1, 3, IDC_RADIO_CENTER_OF_GRAVITY,
-     {IDC_CHECK_MOVE, IDC_RADIO_LINE, IDC_RADIO_FACE, IDC_CHECK_MIRROR_X, IDC_CHECK_MIRROR_Y, IDC_CHECK_MIRROR_Z, IDC_COMBO_OBJECTS, IDC_CHECK_ROTATE, IDC_CHECK_SIZE},
+     {IDC_CHECK_MOVE, IDC_RADIO_LINE, IDC_RADIO_FACE, IDC_CHECK_MIRROR_X, IDC_CHECK_MIRROR_Y, IDC_CHECK_MIRROR_Z,
+      IDC_COMBO_OBJECTS, IDC_CHECK_ROTATE, IDC_CHECK_SIZE},
      {"MYBMP06", "MYBMP01OFF", "MYBMP02OFF", "MYBMP05", "MYBMP00"}},
-    {"a line: Line, no Face", 2, 3, IDC_RADIO_LINE, {IDC_RADIO_FACE, IDC_CHECK_MIRROR_X, IDC_CHECK_MIRROR_Y, IDC_CHECK_MIRROR_Z, IDC_COMBO_OBJECTS, IDC_CHECK_ROTATE, IDC_CHECK_SIZE},
+    {"a line: Line, no Face", 2, 3, IDC_RADIO_LINE,
+     {IDC_RADIO_FACE, IDC_CHECK_MIRROR_X, IDC_CHECK_MIRROR_Y, IDC_CHECK_MIRROR_Z, IDC_COMBO_OBJECTS, IDC_CHECK_ROTATE,
+      IDC_CHECK_SIZE},
      {"MYBMP06", "MYBMP01", "MYBMP02OFF", "MYBMP05", "MYBMP00"}},
-    {"a triangle: Face, no Line", 3, 3, IDC_RADIO_FACE, {IDC_RADIO_LINE, IDC_CHECK_MIRROR_X, IDC_CHECK_MIRROR_Y, IDC_CHECK_MIRROR_Z, IDC_COMBO_OBJECTS, IDC_CHECK_ROTATE, IDC_CHECK_SIZE}, kLitFaceOnly},
-    {"a quadrilateral: Face, no Line", 4, 3, IDC_RADIO_FACE, {IDC_RADIO_LINE, IDC_CHECK_MIRROR_X, IDC_CHECK_MIRROR_Y, IDC_CHECK_MIRROR_Z, IDC_COMBO_OBJECTS, IDC_CHECK_ROTATE, IDC_CHECK_SIZE}, kLitFaceOnly},
+    {"a triangle: Face, no Line", 3, 3, IDC_RADIO_FACE,
+     {IDC_RADIO_LINE, IDC_CHECK_MIRROR_X, IDC_CHECK_MIRROR_Y, IDC_CHECK_MIRROR_Z, IDC_COMBO_OBJECTS, IDC_CHECK_ROTATE,
+      IDC_CHECK_SIZE}, kLitFaceOnly},
+    {"a quadrilateral: Face, no Line", 4, 3, IDC_RADIO_FACE,
+     {IDC_RADIO_LINE, IDC_CHECK_MIRROR_X, IDC_CHECK_MIRROR_Y, IDC_CHECK_MIRROR_Z, IDC_COMBO_OBJECTS, IDC_CHECK_ROTATE,
+      IDC_CHECK_SIZE}, kLitFaceOnly},
     {"six vertices: Center of Gravity, no Line, Face, Move", 6, 3, IDC_RADIO_CENTER_OF_GRAVITY,
-     {IDC_CHECK_MOVE, IDC_RADIO_LINE, IDC_RADIO_FACE, IDC_CHECK_MIRROR_X, IDC_CHECK_MIRROR_Y, IDC_CHECK_MIRROR_Z, IDC_COMBO_OBJECTS, IDC_CHECK_ROTATE, IDC_CHECK_SIZE},
+     {IDC_CHECK_MOVE, IDC_RADIO_LINE, IDC_RADIO_FACE, IDC_CHECK_MIRROR_X, IDC_CHECK_MIRROR_Y, IDC_CHECK_MIRROR_Z,
+      IDC_COMBO_OBJECTS, IDC_CHECK_ROTATE, IDC_CHECK_SIZE},
      {"MYBMP06", "MYBMP01OFF", "MYBMP02OFF", "MYBMP05", "MYBMP00"}},
-    {"one object: no Another Local", 2, 1, IDC_RADIO_LINE, {IDC_RADIO_ANOTHER_LOCAL, IDC_RADIO_FACE, IDC_CHECK_MIRROR_X, IDC_CHECK_MIRROR_Y, IDC_CHECK_MIRROR_Z, IDC_COMBO_OBJECTS, IDC_CHECK_ROTATE, IDC_CHECK_SIZE},
+    {"one object: no Another Local", 2, 1, IDC_RADIO_LINE,
+     {IDC_RADIO_ANOTHER_LOCAL, IDC_RADIO_FACE, IDC_CHECK_MIRROR_X, IDC_CHECK_MIRROR_Y, IDC_CHECK_MIRROR_Z,
+      IDC_COMBO_OBJECTS, IDC_CHECK_ROTATE, IDC_CHECK_SIZE},
      {"MYBMP06", "MYBMP01", "MYBMP02OFF", "MYBMP05", "MYBMP00OFF"}},
 };
+// clang-format on
 
 TEST_F(OptionsDialog, OpensWithTheDirectionsTheSelectionOffers) {
     for (const OpeningCase& c : kOpeningCases) {
@@ -109,7 +122,8 @@ TEST_F(OptionsDialog, ChecksTheBoxesFromTheSettings) {
     ScriptDialogActions({"cancel"});
     OpenOver(2, 0, 0);
     ShowOptionsDialog();
-    EXPECT_EQ(Checked(gScriptedDialog.atOpening), std::set<int>({IDC_CHECK_MOVE, IDC_CHECK_MIRROR_Y, IDC_CHECK_MIRROR_Z, IDC_CHECK_SIZE, IDC_RADIO_MIRROR}))
+    EXPECT_EQ(Checked(gScriptedDialog.atOpening),
+              std::set<int>({IDC_CHECK_MOVE, IDC_CHECK_MIRROR_Y, IDC_CHECK_MIRROR_Z, IDC_CHECK_SIZE, IDC_RADIO_MIRROR}))
         << "non-zero fields check their boxes, zero fields clear them";
 }
 
@@ -158,10 +172,11 @@ TEST_F(OptionsDialog, CutsANameAtACharacterBoundaryWithinItsEntry) {
     for (int i = 0; i < 150; ++i) pairs += hiragana;
     struct Case {
         const char* name;
-        std::string stored;      // the object's name in the host
-        std::string written;     // what the lying host writes instead, unterminated; empty for the host itself
+        std::string stored;   // the object's name in the host
+        std::string written;  // what the lying host writes instead, unterminated; empty for the host itself
         std::string listed;
     };
+    // clang-format off
     const Case cases[] = {
         {"single bytes are cut at 255", std::string(300, 'n'), "", std::string(255, 'n')},
         {"half-width katakana are single bytes", std::string(300, '\xb1'), "", std::string(255, '\xb1')},
@@ -171,6 +186,7 @@ TEST_F(OptionsDialog, CutsANameAtACharacterBoundaryWithinItsEntry) {
         {"256 bytes without terminator", "", std::string(256, 'x'), std::string(255, 'x')},
         {"a short unterminated name leaves nothing of the earlier one", "", "ab", "ab"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ResetNativeHost();
@@ -203,29 +219,36 @@ struct OkCase {
     const char* name;
     int pointCount;
     std::vector<std::string> actions;
-    int refused;            // OK presses refused
-    std::string end;        // how the dialog ended
+    int refused;      // OK presses refused
+    std::string end;  // how the dialog ended
     DirectionMode direction;
-    const char* fields;     // transform move x y z rotate size otherObject, when it ended with OK
+    const char* fields;  // transform move x y z rotate size otherObject, when it ended with OK
 };
 
+// clang-format off
 const OkCase kOkCases[] = {
-    {"Mirror without an axis is refused, then Y is enough", 0, {Click(IDC_CHECK_MIRROR_X), "ok", Click(IDC_CHECK_MIRROR_Y), "ok"}, 1, "ok",
+    {"Mirror without an axis is refused, then Y is enough", 0,
+     {Click(IDC_CHECK_MIRROR_X), "ok", Click(IDC_CHECK_MIRROR_Y), "ok"}, 1, "ok",
      Mirror, "1 0 0 1 0 1 0 0"},
     {"Another Local without Rotate, Size and Move is refused", 0,
-     {Click(IDC_RADIO_ANOTHER_LOCAL), Click(IDC_CHECK_ROTATE), "ok", Click(IDC_CHECK_SIZE), "ok"}, 1, "ok", AnotherLocal, "1 0 1 0 0 0 1 0"},
-    {"Another Local with only Move is accepted", 2, {Click(IDC_RADIO_ANOTHER_LOCAL), Click(IDC_CHECK_ROTATE), Click(IDC_CHECK_MOVE), "ok"}, 0, "ok",
+     {Click(IDC_RADIO_ANOTHER_LOCAL), Click(IDC_CHECK_ROTATE), "ok", Click(IDC_CHECK_SIZE),
+      "ok"}, 1, "ok", AnotherLocal, "1 0 1 0 0 0 1 0"},
+    {"Another Local with only Move is accepted", 2,
+     {Click(IDC_RADIO_ANOTHER_LOCAL), Click(IDC_CHECK_ROTATE), Click(IDC_CHECK_MOVE), "ok"}, 0, "ok",
      AnotherLocal, "1 1 1 0 0 0 0 0"},
     {"the opening choice is accepted as it is", 3, {"ok"}, 0, "ok", Face, "1 0 1 0 0 1 0 0"},
-    {"a disabled box keeps its state and is stored", 1, {Click(IDC_CHECK_MIRROR_X), Click(IDC_RADIO_CENTER_OF_GRAVITY), "ok"}, 0, "ok",
+    {"a disabled box keeps its state and is stored", 1,
+     {Click(IDC_CHECK_MIRROR_X), Click(IDC_RADIO_CENTER_OF_GRAVITY), "ok"}, 0, "ok",
      CenterOfGravity, "1 0 1 0 0 1 0 0"},
     {"an empty script ends with OK", 2, {}, 0, "ok", Line, "1 0 1 0 0 1 0 0"},
-    {"the last direction clicked wins", 4, {Click(IDC_RADIO_MIRROR), Click(IDC_RADIO_FACE), Click(IDC_CHECK_TRANSFORM), "ok"}, 0, "ok", Face,
+    {"the last direction clicked wins", 4,
+     {Click(IDC_RADIO_MIRROR), Click(IDC_RADIO_FACE), Click(IDC_CHECK_TRANSFORM), "ok"}, 0, "ok", Face,
      "0 0 1 0 0 1 0 0"},
     {"no object chosen is stored as -1", 2, {"select:9", "ok"}, 0, "ok", Line, "1 0 1 0 0 1 0 0"},
     {"an object chosen for Another Local", 2, {Click(IDC_RADIO_ANOTHER_LOCAL), "select:2", "ok"}, 0, "ok", AnotherLocal,
      "1 0 1 0 0 1 0 2"},
 };
+// clang-format on
 
 std::string StoredFields() {
     const CommandOptions& o = gCommandOptions;
@@ -257,7 +280,9 @@ TEST_F(OptionsDialog, RadioClicksSetTheEnablingOfTheDependentControls) {
         << "Another Local enables the combo box, Rotate, Size and Move and disables X, Y, Z";
     ScriptDialogActions({Click(IDC_RADIO_ANOTHER_LOCAL), Click(IDC_RADIO_CENTER_OF_GRAVITY), "cancel"});
     ShowOptionsDialog();
-    EXPECT_EQ(Disabled(gScriptedDialog.atEnd), std::set<int>({IDC_RADIO_FACE, IDC_CHECK_MIRROR_X, IDC_CHECK_MIRROR_Y, IDC_CHECK_MIRROR_Z, IDC_CHECK_MOVE, IDC_CHECK_ROTATE, IDC_CHECK_SIZE, IDC_COMBO_OBJECTS}))
+    EXPECT_EQ(Disabled(gScriptedDialog.atEnd),
+              std::set<int>({IDC_RADIO_FACE, IDC_CHECK_MIRROR_X, IDC_CHECK_MIRROR_Y, IDC_CHECK_MIRROR_Z, IDC_CHECK_MOVE,
+                             IDC_CHECK_ROTATE, IDC_CHECK_SIZE, IDC_COMBO_OBJECTS}))
         << "Center of Gravity afterwards disables all seven";
     EXPECT_EQ(Pictures(gScriptedDialog.atEnd), Pictures(gScriptedDialog.atOpening))
         << "the pictures don't follow the clicks";
@@ -268,9 +293,13 @@ TEST_F(OptionsDialog, RadioEnablingFollowsEachDirection) {
         int radio;
         std::set<int> disabledDependents;
     } const cases[] = {
-        {IDC_RADIO_CENTER_OF_GRAVITY, {IDC_CHECK_MIRROR_X, IDC_CHECK_MIRROR_Y, IDC_CHECK_MIRROR_Z, IDC_CHECK_MOVE, IDC_COMBO_OBJECTS, IDC_CHECK_ROTATE, IDC_CHECK_SIZE}},
-        {IDC_RADIO_LINE, {IDC_CHECK_MIRROR_X, IDC_CHECK_MIRROR_Y, IDC_CHECK_MIRROR_Z, IDC_COMBO_OBJECTS, IDC_CHECK_ROTATE, IDC_CHECK_SIZE}},
-        {IDC_RADIO_FACE, {IDC_CHECK_MIRROR_X, IDC_CHECK_MIRROR_Y, IDC_CHECK_MIRROR_Z, IDC_COMBO_OBJECTS, IDC_CHECK_ROTATE, IDC_CHECK_SIZE}},
+        {IDC_RADIO_CENTER_OF_GRAVITY,
+         {IDC_CHECK_MIRROR_X, IDC_CHECK_MIRROR_Y, IDC_CHECK_MIRROR_Z, IDC_CHECK_MOVE, IDC_COMBO_OBJECTS,
+          IDC_CHECK_ROTATE, IDC_CHECK_SIZE}},
+        {IDC_RADIO_LINE,
+         {IDC_CHECK_MIRROR_X, IDC_CHECK_MIRROR_Y, IDC_CHECK_MIRROR_Z, IDC_COMBO_OBJECTS, IDC_CHECK_ROTATE, IDC_CHECK_SIZE}},
+        {IDC_RADIO_FACE,
+         {IDC_CHECK_MIRROR_X, IDC_CHECK_MIRROR_Y, IDC_CHECK_MIRROR_Z, IDC_COMBO_OBJECTS, IDC_CHECK_ROTATE, IDC_CHECK_SIZE}},
         {IDC_RADIO_MIRROR, {IDC_COMBO_OBJECTS, IDC_CHECK_ROTATE, IDC_CHECK_SIZE}},
         {IDC_RADIO_ANOTHER_LOCAL, {IDC_CHECK_MIRROR_X, IDC_CHECK_MIRROR_Y, IDC_CHECK_MIRROR_Z}},
     };

@@ -248,8 +248,7 @@ TEST(RenderPicture, PanelsShareOneCameraThatFramesBothDocuments) {
     run.result = 1;
     run.boxes.push_back(BoxRecord{"Caption", "first line\nsecond line\n", 0, true, "ok"});
     for (RenderViewKind view : {kViewIso, kViewFront, kViewTop, kViewRight}) {
-        const RenderPicture picture =
-            BeforeAfterPicture(before, after, run, ViewCamera(view), 1000, 500, KeepNameBytes);
+        const RenderPicture picture = BeforeAfterPicture(before, after, run, ViewCamera(view), 1000, 500, KeepNameBytes);
         ASSERT_EQ(picture.panels.size(), 2u) << "before and after";
         const RenderPanel& left = picture.panels[0];
         const RenderPanel& right = picture.panels[1];
@@ -274,9 +273,9 @@ TEST(RenderPicture, PanelsShareOneCameraThatFramesBothDocuments) {
         EXPECT_EQ(left.captionTop, right.captionTop) << "one drawing area for both";
     }
     const RenderPicture picture = BeforeAfterPicture(before, after, run, ViewCamera(kViewIso), 1000, 500, KeepNameBytes);
-    const std::vector<std::string> expected = {"current object: Box", "scaling 1, 1, 1", "rotation 0, 0, 0",
-                                               "translation 40, 0, 0", "result 1",
-                                               "box \"Caption\": first line / second line (ok)"};
+    const std::vector<std::string> expected = {
+        "current object: Box",  "scaling 1, 1, 1", "rotation 0, 0, 0",
+        "translation 40, 0, 0", "result 1",        "box \"Caption\": first line / second line (ok)"};
     EXPECT_EQ(picture.panels[1].caption, expected) << "the after panel's caption";
     EXPECT_EQ(picture.panels[0].caption.size(), 4u) << "the before panel shows the object only";
 }

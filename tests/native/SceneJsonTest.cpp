@@ -94,7 +94,8 @@ TEST(SceneJson, RefusesMalformedScenesSayingWhatAndWhere) {
          "objects[0].scaling (line 1, column 31): expected an array of 3 numbers"},
         {R"({"objects": [{"scaling": [1, 1, 1, 1]}]})",
          "objects[0].scaling (line 1, column 36): expected an array of 3 numbers"},
-        {R"({"objects": [{"rotation": 0}]})", "objects[0].rotation (line 1, column 27): expected an array of 3 numbers"},
+        {R"({"objects": [{"rotation": 0}]})",
+         "objects[0].rotation (line 1, column 27): expected an array of 3 numbers"},
         {R"({"objects": [{"vertices": [[0, 0, "x"]]}]})",
          "objects[0].vertices[0][2] (line 1, column 35): expected a number (or \"NaN\", \"Infinity\", \"-Infinity\")"},
         {R"({"objects": [{"vertices": [[0, 1e39, 0]]}]})",
@@ -256,12 +257,12 @@ TEST(SceneJson, ReadsNumbersAtTheEdgesOfTheFloatRange) {
     };
     const Case cases[] = {
         {"3.4028235e38", true, FLT_MAX},
-        {"3.40282356e38", true, FLT_MAX},       // below half an ulp past the largest float: rounds to it
-        {"3.4028236e38", false, 0.0f},          // would round to infinity
+        {"3.40282356e38", true, FLT_MAX},  // below half an ulp past the largest float: rounds to it
+        {"3.4028236e38", false, 0.0f},     // would round to infinity
         {"-1e39", false, 0.0f},
         {"1e400", false, 0.0f},
         {"1.4e-45", true, std::numeric_limits<float>::denorm_min()},
-        {"1e-46", true, 0.0f},                  // below the smallest denormal: rounds to zero
+        {"1e-46", true, 0.0f},  // below the smallest denormal: rounds to zero
         {"-1e-50", true, -0.0f},
         {"0.0000000000000000000000000000000000000000000000001", true, 0.0f},
         {"1e-99999999999999999999", true, 0.0f},

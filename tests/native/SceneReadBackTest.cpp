@@ -81,7 +81,8 @@ void BuildDocument(Draw& draw) {
             object->faces.push_back(face);
         }
     }
-    gHostSession.document.current = draw.Int(0, 5) == 0 ? draw.Int(-2, slots + 1) : (slots > 0 ? draw.Int(0, slots - 1) : -1);
+    gHostSession.document.current =
+        draw.Int(0, 5) == 0 ? draw.Int(-2, slots + 1) : (slots > 0 ? draw.Int(0, slots - 1) : -1);
 }
 
 void ScriptRun(Draw& draw) {
@@ -89,12 +90,11 @@ void ScriptRun(Draw& draw) {
     std::vector<int> answers(draw.Int(0, 3));
     for (int& answer : answers) answer = kAnswers[draw.Int(0, 3)];
     ScriptBoxAnswers(answers);
-    static const int kIds[] = {IDC_CHECK_TRANSFORM, IDC_RADIO_CENTER_OF_GRAVITY, IDC_RADIO_FACE,
-                               IDC_RADIO_MIRROR,    IDC_RADIO_LINE,              IDC_RADIO_ANOTHER_LOCAL};
+    static const int kIds[] = {IDC_CHECK_TRANSFORM, IDC_RADIO_CENTER_OF_GRAVITY, IDC_RADIO_FACE, IDC_RADIO_MIRROR,
+                               IDC_RADIO_LINE,      IDC_RADIO_ANOTHER_LOCAL};
     std::vector<std::string> actions;
     for (int i = draw.Int(0, 4); i > 0; --i) {
-        actions.push_back(draw.Int(0, 3) == 0 ? "select:" + std::to_string(draw.Int(0, 3))
-                                              : Click(kIds[draw.Int(0, 5)]));
+        actions.push_back(draw.Int(0, 3) == 0 ? "select:" + std::to_string(draw.Int(0, 3)) : Click(kIds[draw.Int(0, 5)]));
     }
     actions.push_back(draw.Int(0, 5) == 0 ? "cancel" : "ok");
     ScriptDialogActions(actions);
@@ -132,7 +132,8 @@ TEST(SceneReadBack, EveryRunsOutputReadsBackAsTheSameScene) {
         std::vector<std::string> warnings;
         std::string error;
         ASSERT_EQ(ReadScene(scene, TakeNameBytes, &read, &warnings, &error), 1)
-            << "the output's scene reads back: " << error << "\n" << scene;
+            << "the output's scene reads back: " << error << "\n"
+            << scene;
         EXPECT_EQ(SceneText(read, KeepNameBytes), SceneText(gHostSession.document, KeepNameBytes))
             << "and is written again as it was";
         if (scene.find("\"NaN\"") != std::string::npos || scene.find("Infinity\"") != std::string::npos) ++nonFinite;
@@ -150,8 +151,8 @@ TEST(SceneReadBack, AWriteThatIsNotFiniteIsKeptAndReported) {
     HostObject* object = AddMesh("Cube", {{0, 0, 0}, {1, 0, 0}});
     const float inf = std::numeric_limits<float>::infinity();
     const Point3 point{1.0f, std::numeric_limits<float>::quiet_NaN(), 2.0f};
-    reinterpret_cast<MQObj_SetVertexFunction>(FindHostExport("MQObj_SetVertex"))(
-        reinterpret_cast<ObjectHandle>(object), 1, &point);
+    reinterpret_cast<MQObj_SetVertexFunction>(FindHostExport("MQObj_SetVertex"))(reinterpret_cast<ObjectHandle>(object),
+                                                                                 1, &point);
     const float angles[3] = {0.0f, 0.0f, -inf};
     reinterpret_cast<MQObj_SetFloatArrayFunction>(FindHostExport("MQObj_SetFloatArray"))(
         reinterpret_cast<ObjectHandle>(object), kLocalRotationCode, angles);
@@ -159,7 +160,8 @@ TEST(SceneReadBack, AWriteThatIsNotFiniteIsKeptAndReported) {
     EXPECT_EQ(object->rotation.roll, -inf) << "the rotation is written as given";
     const std::vector<std::string> expected = {
         "MQObj_SetVertex: object 1 vertex 1 element 1: not finite (NaN)",
-        "MQObj_SetFloatArray: object 1 code " + std::to_string(kLocalRotationCode) + " element 2: not finite (-Infinity)",
+        "MQObj_SetFloatArray: object 1 code " + std::to_string(kLocalRotationCode) +
+            " element 2: not finite (-Infinity)",
     };
     EXPECT_EQ(gHostSession.errors, expected) << "each write reported with its function, object and index";
 }

@@ -26,4 +26,4 @@ extern ScriptedDialogRecord gScriptedDialog;
 
 // Call one of these in every test's set-up: the script outlives a test.
 void ScriptDialogActions(const std::vector<std::string>& actions);  // the next dialog's actions; clears the record
-void ScriptDialogCreationFailure();                                  // the next dialog can't be created (-1)
+void ScriptDialogCreationFailure();                                 // the next dialog can't be created (-1)

@@ -46,8 +46,8 @@ const std::vector<Point3> kPentagon = {{0, 0, 0}, {4, 0, 0}, {5, 3, 0}, {2, 5, 0
 
 // What one survey must find.
 struct SurveyCase {
-    const char* name;           // the selection
-    void (*build)();            // fills the host's document
+    const char* name;  // the selection
+    void (*build)();   // fills the host's document
     int objectCount, faceCount, lineCount, vertexCount, pointCount;
     Point3 pointSum;
     Point3 centroid;
@@ -93,26 +93,26 @@ void ExpectSurvey(const SurveyCase& c, Point3 returned) {
     EXPECT_EQ(s.lineCount, c.lineCount) << c.name << ": lineCount";
     EXPECT_EQ(s.vertexCount, c.vertexCount) << c.name << ": vertexCount";
     EXPECT_EQ(s.pointCount, c.pointCount) << c.name << ": pointCount";
-    EXPECT_TRUE(SameBits(s.pointSum, c.pointSum)) << c.name << ": pointSum " << Text(s.pointSum) << ", expected "
-                                                  << Text(c.pointSum);
-    EXPECT_TRUE(SameBits(s.centroid, c.centroid)) << c.name << ": centroid " << Text(s.centroid) << ", expected "
-                                                  << Text(c.centroid);
+    EXPECT_TRUE(SameBits(s.pointSum, c.pointSum))
+        << c.name << ": pointSum " << Text(s.pointSum) << ", expected " << Text(c.pointSum);
+    EXPECT_TRUE(SameBits(s.centroid, c.centroid))
+        << c.name << ": centroid " << Text(s.centroid) << ", expected " << Text(c.centroid);
     EXPECT_TRUE(SameBits(returned, c.centroid)) << c.name << ": SurveySelection returns the centroid";
     for (int i = 0; i < 4; ++i) {
         EXPECT_TRUE(SameBits(s.samples[i], c.samples[i]))
             << c.name << ": P" << i << " " << Text(s.samples[i]) << ", expected " << Text(c.samples[i]);
     }
-    EXPECT_TRUE(gHostSession.errors.empty()) << c.name << ": no host call refused, first: "
-                                             << (gHostSession.errors.empty() ? "" : gHostSession.errors[0]);
+    EXPECT_TRUE(gHostSession.errors.empty())
+        << c.name << ": no host call refused, first: " << (gHostSession.errors.empty() ? "" : gHostSession.errors[0]);
 }
 
-const Point3 kSquareSum = Sum(kSquare);                              // (4, 4, 0)
-const Point3 kBothSum = Sum({kTriangle[0], kTriangle[1], kTriangle[2], kSquare[0], kSquare[1], kSquare[2],
-                             kSquare[3]});                           // (7, 7, 12)
+const Point3 kSquareSum = Sum(kSquare);  // (4, 4, 0)
+const Point3 kBothSum = Sum({kTriangle[0], kTriangle[1], kTriangle[2], kSquare[0], kSquare[1], kSquare[2], kSquare[3]});  // (7, 7, 12)
 const Point3 kThreeLinesSum = Sum({kSquare[0], kSquare[1], kSquare[1], kSquare[2], kSquare[2], kSquare[3]});
 const Point3 kV0 = {1, 2, 3}, kV1 = {-4, 5, 0.5f}, kV2 = {7, -8, 9}, kV3 = {0.25f, 0, -1};
 const Point3 kOff = {9, 9, 9};  // a vertex on no face
 
+// clang-format off
 const SurveyCase kCases[] = {
     {"empty document", [] {}, 0, 0, 0, 0, 0, kZero, kZero, {kZero, kZero, kZero, kZero}},
     {"nothing selected", [] { AddSquare(); }, 1, 0, 0, 0, 0, kZero, kZero, {kZero, kZero, kZero, kZero}},
@@ -214,6 +214,7 @@ const SurveyCase kCases[] = {
      [] { AddMesh(kSquare, {{0, 9, 2}})->selectedLines = {{0, 0}, {0, 2}}; },
      1, 0, 1, 0, 2, {2, 2, 0}, {1, 1, 0}, {kSquare[2], kSquare[0], kZero, kZero}},
 };
+// clang-format on
 
 TEST_F(Survey, CountsSamplesAndCentroidFollowTheScan) {
     for (const SurveyCase& c : kCases) {
@@ -256,9 +257,7 @@ TEST_F(Survey, ReadsOnlyWhatIsSelectedAndChangesNothing) {
 // ReportAbsurdPointCount.
 int gReportedPointCount;
 
-int VOSSIMER_CALL ReportAbsurdPointCount(ObjectHandle, int) {
-    return gReportedPointCount;
-}
+int VOSSIMER_CALL ReportAbsurdPointCount(ObjectHandle, int) { return gReportedPointCount; }
 
 // A polygon of n points around the origin, face 0 of its own object.
 HostObject* AddPolygon(int n) {
@@ -275,13 +274,14 @@ HostObject* AddPolygon(int n) {
 TEST_F(Survey, ReadsAFacesPointsOnceAndSkipsAFaceOfMorePointsThanVertices) {
     struct Case {
         const char* name;
-        int points;          // of the polygon
-        int reported;        // what the host reports as its point count, 0 for the truth
+        int points;    // of the polygon
+        int reported;  // what the host reports as its point count, 0 for the truth
         bool faceSelected;
-        int fetches;         // MQObj_GetFacePointArray calls
-        int lineQueries;     // MQDoc_IsSelectLine calls
+        int fetches;      // MQObj_GetFacePointArray calls
+        int lineQueries;  // MQDoc_IsSelectLine calls
         int faceCount, pointCount;
     };
+    // clang-format off
     const Case cases[] = {
         {"a selected pentagon with every edge selected", 5, 0, true, 1, 5, 1, 5},
         {"a pentagon with only its edges selected", 5, 0, false, 1, 5, 0, 10},
@@ -290,6 +290,7 @@ TEST_F(Survey, ReadsAFacesPointsOnceAndSkipsAFaceOfMorePointsThanVertices) {
         {"a selected face claiming 2^31 - 1 points", 5, 2147483647, true, 0, 0, 0, 0},
         {"an unselected face claiming 2^31 - 1 points", 5, 2147483647, false, 0, 0, 0, 0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ResetNativeHost();

@@ -16,9 +16,9 @@
 #include <string>
 
 #include "host/HostDocument.h"
+#include "interface/HostApi.h"
 #include "options/CommandOptions.h"
 #include "options/Settings.h"
-#include "interface/HostApi.h"
 #include "tests/native/NativeHost.h"
 
 namespace {
@@ -100,30 +100,28 @@ int LoadAsOrdinaryUser() {
 
 struct LoadCase {
     const char* name;
-    const char* before;    // file contents, nullptr: no file
-    mode_t mode;           // the file's mode before the load
-    bool folderMissing;    // the Object subfolder is missing
-    int loaded;            // LoadSettings' result
-    const char* fields;    // the seven fields afterwards, in file order
-    const char* after;     // file contents afterwards, nullptr: no file
+    const char* before;  // file contents, nullptr: no file
+    mode_t mode;         // the file's mode before the load
+    bool folderMissing;  // the Object subfolder is missing
+    int loaded;          // LoadSettings' result
+    const char* fields;  // the seven fields afterwards, in file order
+    const char* after;   // file contents afterwards, nullptr: no file
 };
 
 const LoadCase kLoadCases[] = {
     {"no file: defaults, and an empty file created", nullptr, 0666, false, 1, "1 0 1 0 0 1 0", ""},
     {"an empty file gives the defaults", "", 0666, false, 1, "1 0 1 0 0 1 0", ""},
-    {"three lines fill three fields, the rest keep defaults", "0\n1\n1\n", 0666, false, 1, "0 1 1 0 0 1 0",
-     "0\n1\n1\n"},
+    {"three lines fill three fields, the rest keep defaults", "0\n1\n1\n", 0666, false, 1, "0 1 1 0 0 1 0", "0\n1\n1\n"},
     {"seven lines fill every field", "0\n1\n0\n1\n1\n0\n1\n", 0666, false, 1, "0 1 0 1 1 0 1", "0\n1\n0\n1\n1\n0\n1\n"},
-    {"a first line 10 is on, its line end is the next field, the rest move up", "10\n1\n0\n1\n1\n0\n1\n", 0666,
-     false, 1, "10 0 1 0 1 1 0", "10\n1\n0\n1\n1\n0\n1\n"},
+    {"a first line 10 is on, its line end is the next field, the rest move up", "10\n1\n0\n1\n1\n0\n1\n", 0666, false,
+     1, "10 0 1 0 1 1 0", "10\n1\n0\n1\n1\n0\n1\n"},
     {"a 2 is kept as read", "2\n", 0666, false, 1, "2 0 1 0 0 1 0", "2\n"},
     {"letters and empty lines give 0", "ab\n\n1\nx\n", 0666, false, 1, "0 0 0 1 0 1 0", "ab\n\n1\nx\n"},
     {"a last line without line end is read", "0\n0\n0\n0\n0\n0\n1", 0666, false, 1, "0 0 0 0 0 0 1",
      "0\n0\n0\n0\n0\n0\n1"},
     {"a sign and leading blanks are read as text to an integer", "-1\n 1\n", 0666, false, 1, "-1 0 1 0 0 1 0",
      "-1\n 1\n"},
-    {"a read-only file can't be opened: defaults, file unchanged", "0\n1\n", 0444, false, 0, "1 0 1 0 0 1 0",
-     "0\n1\n"},
+    {"a read-only file can't be opened: defaults, file unchanged", "0\n1\n", 0444, false, 0, "1 0 1 0 0 1 0", "0\n1\n"},
     {"a missing folder can't be opened and is not created", nullptr, 0666, true, 0, "1 0 1 0 0 1 0", nullptr},
 };
 
@@ -190,8 +188,8 @@ TEST_F(SettingsFile, ReplacesTheFileOnlyWithCompleteNewContents) {
     const std::string beside = objectFolder + "/Vossimer.new";
     struct Case {
         const char* name;
-        const char* before;   // the file's contents before the save, null for no file
-        bool besideIsFull;    // the new contents go to a full device, which fails when flushed
+        const char* before;  // the file's contents before the save, null for no file
+        bool besideIsFull;   // the new contents go to a full device, which fails when flushed
         int saved;
         const char* after;
     };
@@ -232,9 +230,7 @@ TEST_F(SettingsFile, NeverCutsOrOverrunsALongFolderPath) {
     EXPECT_FALSE(Exists()) << "nothing was written under the too long folder";
 }
 
-void VOSSIMER_CALL WriteUnterminatedPath(char* buffer, int) {
-    std::memset(buffer, 'u', kSystemPathSize);
-}
+void VOSSIMER_CALL WriteUnterminatedPath(char* buffer, int) { std::memset(buffer, 'u', kSystemPathSize); }
 
 TEST_F(SettingsFile, RefusesAFolderPathTheHostLeftUnterminated) {
     const MQ_GetSystemPathFunction bound = gHostApi.MQ_GetSystemPath;

@@ -162,8 +162,8 @@ std::vector<OptionSet> EveryOptionSet() {
         sets.push_back({"Mirror", Mirror, axes % 2, axes & 1 ? 0 : 1, axes & 1, (axes >> 1) & 1, (axes >> 2) & 1, 0, 0});
     }
     for (int options = 0; options < 8; ++options) {
-        sets.push_back({"Another Local", AnotherLocal, options % 2, (options >> 2) & 1, 0, 0, 0, (options >> 1) & 1,
-                        options & 1});
+        sets.push_back(
+            {"Another Local", AnotherLocal, options % 2, (options >> 2) & 1, 0, 0, 0, (options >> 1) & 1, options & 1});
     }
     return sets;
 }
@@ -206,9 +206,10 @@ std::vector<std::string> CompareLoops(const OptionSet& o, const MappingState& s,
         const Point3 got = object->vertices[v];
         if (SameValue(got.x, want.x) && SameValue(got.y, want.y) && SameValue(got.z, want.z)) continue;
         char text[160];
-        std::snprintf(text, sizeof text, "%s depth %d: vertex %08x %08x %08x gave %08x %08x %08x, reference %08x %08x %08x",
-                      o.name, o.depth, Bits(p.x), Bits(p.y), Bits(p.z), Bits(got.x), Bits(got.y), Bits(got.z),
-                      Bits(want.x), Bits(want.y), Bits(want.z));
+        std::snprintf(text, sizeof text,
+                      "%s depth %d: vertex %08x %08x %08x gave %08x %08x %08x, reference %08x %08x %08x", o.name,
+                      o.depth, Bits(p.x), Bits(p.y), Bits(p.z), Bits(got.x), Bits(got.y), Bits(got.z), Bits(want.x),
+                      Bits(want.y), Bits(want.z));
         mismatches.push_back(text);
     }
     return mismatches;
@@ -216,9 +217,9 @@ std::vector<std::string> CompareLoops(const OptionSet& o, const MappingState& s,
 
 // Points, angles and matrices read from the golden table's inputs.
 struct GoldenInputs {
-    std::vector<Point3> points;      // every input point of Add, Subtract and TransformPoint
-    std::vector<Matrix4> matrices;   // every matrix of TransformPoint
-    std::vector<EulerAngles> angles; // every input of RotationMatrix
+    std::vector<Point3> points;       // every input point of Add, Subtract and TransformPoint
+    std::vector<Matrix4> matrices;    // every matrix of TransformPoint
+    std::vector<EulerAngles> angles;  // every input of RotationMatrix
 };
 
 GoldenInputs ReadGoldenInputs() {
@@ -247,10 +248,17 @@ GoldenInputs ReadGoldenInputs() {
 class Scrambler {
 public:
     float Next() {
-        static const float kSpecial[] = {0.0f, -0.0f, std::numeric_limits<float>::infinity(),
-                                         -std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN(),
-                                         std::numeric_limits<float>::denorm_min(), -1e-40f,
-                                         std::numeric_limits<float>::max(), std::numeric_limits<float>::min(), 1.0f, -1.0f};
+        static const float kSpecial[] = {0.0f,
+                                         -0.0f,
+                                         std::numeric_limits<float>::infinity(),
+                                         -std::numeric_limits<float>::infinity(),
+                                         std::numeric_limits<float>::quiet_NaN(),
+                                         std::numeric_limits<float>::denorm_min(),
+                                         -1e-40f,
+                                         std::numeric_limits<float>::max(),
+                                         std::numeric_limits<float>::min(),
+                                         1.0f,
+                                         -1.0f};
         const uint32_t pick = random() % 4;
         if (pick == 0) return kSpecial[random() % (sizeof kSpecial / sizeof kSpecial[0])];
         if (pick == 1) return FloatOfBits(uint32_t(random()));
@@ -318,10 +326,11 @@ TEST(ShapeTransformBits, LoopsGiveTheReferenceBitsOnScrambledInputs) {
                 s.centroid = scrambler.NextPoint();
             }
             // A frame whose inverse exists, so that the mapping through it runs.
-            if (round % 2 == 0) s.matrixBefore = ComposeLocalMatrix(Point3{1, 2, 3}, s.rotationBefore, s.translationBefore, Identity());
+            if (round % 2 == 0)
+                s.matrixBefore = ComposeLocalMatrix(Point3{1, 2, 3}, s.rotationBefore, s.translationBefore, Identity());
             const std::vector<std::string> mismatches = CompareLoops(o, s, points);
-            EXPECT_TRUE(mismatches.empty()) << "round " << round << ": " << mismatches.size() << " mismatches, first: "
-                                            << mismatches[0];
+            EXPECT_TRUE(mismatches.empty())
+                << "round " << round << ": " << mismatches.size() << " mismatches, first: " << mismatches[0];
         }
     }
 }

@@ -2,7 +2,6 @@
 // frame, the point mappings, and frames without inverse.
 #include <gtest/gtest.h>
 
-
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -15,8 +14,8 @@
 #include "host/HostDocument.h"
 #include "plugin/PlatformUi.h"
 #include "tests/DialogControls.h"
-#include "tests/native/NativeHost.h"
 #include "tests/native/DialogCommandFixture.h"
+#include "tests/native/NativeHost.h"
 #include "tests/native/ScriptedOptionsDialog.h"
 
 namespace {
@@ -57,6 +56,7 @@ TEST_F(ShapeTransform, CountsTheDeeperObjectsThatFollowUpToTheFirstGap) {
         int limit;
         int expected;
     };
+    // clang-format off
     const Case cases[] = {
         {"depths 0, 1, 2, 1, 0", {0, 1, 2, 1, 0}, 0, 5, 3},
         {"a child followed by its sibling", {0, 1, 1}, 1, 3, 0},
@@ -64,6 +64,7 @@ TEST_F(ShapeTransform, CountsTheDeeperObjectsThatFollowUpToTheFirstGap) {
         {"an empty slot ends the children", {0, 1, -1, 1}, 0, 4, 1},
         {"the limit ends the scan", {0, 1, 1, 1}, 0, 3, 2},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ResetNativeHost();
@@ -71,7 +72,8 @@ TEST_F(ShapeTransform, CountsTheDeeperObjectsThatFollowUpToTheFirstGap) {
             if (depth < 0) AddEmptySlot();
             else AddBody("Body", depth);
         }
-        EXPECT_EQ(CountChildren(HostDocumentHandle(), c.index, c.depths[c.index], c.limit), c.expected) << "children counted";
+        EXPECT_EQ(CountChildren(HostDocumentHandle(), c.index, c.depths[c.index], c.limit), c.expected)
+            << "children counted";
         EXPECT_TRUE(gHostSession.errors.empty()) << "no missing object is handed to the host";
     }
 }
@@ -83,11 +85,13 @@ TEST_F(ShapeTransform, MovesTheCurrentObjectAndItsChildrenOnly) {
         int current;
         std::vector<bool> moved;
     };
+    // clang-format off
     const Case cases[] = {
         {"depths 0, 1, 2, 1, 0", {0, 1, 2, 1, 0}, 0, {true, true, true, true, false}},
         {"a child followed by its sibling", {0, 1, 1}, 1, {false, true, false}},
         {"the last object", {0, 0, 1}, 2, {false, false, true}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Reset();
@@ -97,7 +101,8 @@ TEST_F(ShapeTransform, MovesTheCurrentObjectAndItsChildrenOnly) {
         int vertices = 0;
         for (size_t i = 0; i < c.depths.size(); ++i) {
             const Point3 p = gHostSession.document.objects[i]->vertices[0];
-            ExpectNear(p, c.moved[i] ? Point3{-1, 2, 3} : Point3{1, 2, 3}, 1e-6f, "first vertex of object " + std::to_string(i));
+            ExpectNear(p, c.moved[i] ? Point3{-1, 2, 3} : Point3{1, 2, 3}, 1e-6f,
+                       "first vertex of object " + std::to_string(i));
             if (c.moved[i]) vertices += 2;
         }
         EXPECT_EQ(CountCalls("MQObj_GetVertex"), vertices) << "one read per vertex moved";
@@ -132,12 +137,17 @@ TEST_F(ShapeTransform, MapsThePointsOfEachMode) {
         std::vector<std::string> actions;
         Point3 expected;  // where the vertex (2, 1, 0) of an object with origin (1, 1, 0) goes
     };
+    // clang-format off
     const Case cases[] = {
         {"Mirror X reflects through the global origin", {"ok"}, {-2, 1, 0}},
-        {"Another Local with only Size", {Click(IDC_RADIO_ANOTHER_LOCAL), "select:1", Click(IDC_CHECK_ROTATE), Click(IDC_CHECK_SIZE), "ok"}, {3, 1, 0}},
-        {"Another Local with only Move", {Click(IDC_RADIO_ANOTHER_LOCAL), "select:1", Click(IDC_CHECK_ROTATE), Click(IDC_CHECK_MOVE), "ok"}, {-2, 8, 4}},
+        {"Another Local with only Size",
+         {Click(IDC_RADIO_ANOTHER_LOCAL), "select:1", Click(IDC_CHECK_ROTATE), Click(IDC_CHECK_SIZE), "ok"}, {3, 1, 0}},
+        {"Another Local with only Move",
+         {Click(IDC_RADIO_ANOTHER_LOCAL), "select:1", Click(IDC_CHECK_ROTATE), Click(IDC_CHECK_MOVE), "ok"}, {-2, 8,
+          4}},
         {"centre of gravity with Move turns without shifting", {Click(IDC_RADIO_CENTER_OF_GRAVITY), "ok"}, {1, 1, -1}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // "Move" is disabled for one point: it comes on from the settings.
@@ -168,7 +178,8 @@ TEST_F(ShapeTransform, AnAimThatKeepsTheOrientationKeepsTheVertices) {
     gHostSession.document.current = 1;
     const std::vector<Point3> before = o->vertices;
     ASSERT_EQ(Run({"ok"}), 1) << "a vertical Line run with Transform";
-    for (size_t v = 0; v < before.size(); ++v) ExpectNear(o->vertices[v], before[v], 1e-5f, "vertex " + std::to_string(v));
+    for (size_t v = 0; v < before.size(); ++v)
+        ExpectNear(o->vertices[v], before[v], 1e-5f, "vertex " + std::to_string(v));
 }
 
 TEST_F(ShapeTransform, AZeroScalingNeverYieldsAnInfiniteOrUndefinedCoordinate) {
@@ -179,12 +190,16 @@ TEST_F(ShapeTransform, AZeroScalingNeverYieldsAnInfiniteOrUndefinedCoordinate) {
         Point3 expected;  // where the vertex (2, 1, 0) goes; origin (1, 1, 0) at depth 0
         int result;
     };
+    // clang-format off
     const Case cases[] = {
-        {"Another Local Size keeps the zero axis", 0, {Click(IDC_RADIO_ANOTHER_LOCAL), "select:1", Click(IDC_CHECK_ROTATE), Click(IDC_CHECK_SIZE), "ok"}, {2, 1, 0}, 1},
+        {"Another Local Size keeps the zero axis", 0,
+         {Click(IDC_RADIO_ANOTHER_LOCAL), "select:1", Click(IDC_CHECK_ROTATE), Click(IDC_CHECK_SIZE), "ok"}, {2, 1,
+          0}, 1},
         {"Mirror X still mirrors the zero axis", 0, {"ok"}, {-2, 1, 0}, 1},
         // The flattened parent has no inverse: no finite local matrix exists.
         {"centre of gravity below a flattened parent is refused", 1, {Click(IDC_RADIO_CENTER_OF_GRAVITY), "ok"}, {2, 1, 0}, 0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Reset();

@@ -44,6 +44,7 @@ struct RefusalCase {
 };
 
 TEST_F(SimpleCommand, RefusesSelectionsWithoutADirectionAndLeavesTheDocumentAlone) {
+    // clang-format off
     const RefusalCase cases[] = {
         {"nothing selected", [] { AddSquare(); }, "No select"},
         {"one vertex", [] { AddSquare()->selectedVertices = {2}; }, "Deficient select"},
@@ -85,6 +86,7 @@ TEST_F(SimpleCommand, RefusesSelectionsWithoutADirectionAndLeavesTheDocumentAlon
          },
          "Coordinates in line"},
     };
+    // clang-format on
     for (const RefusalCase& c : cases) {
         SCOPED_TRACE(c.name);
         ResetNativeHost();
@@ -110,6 +112,7 @@ struct DirectionCase {
 };
 
 TEST_F(SimpleCommand, AimsTheYAxisAlongTheSelection) {
+    // clang-format off
     const DirectionCase cases[] = {
         {"line at one height runs from P0 to P1", [] { AddLine({0, 0, 0}, {2, 0, 0}); }, {90, 90, 33}},
         {"vertical line keeps yaw and pitch", [] { AddLine({0, 3, 0}, {0, 0, 0}); }, {11, 22, 33}},
@@ -124,6 +127,7 @@ TEST_F(SimpleCommand, AimsTheYAxisAlongTheSelection) {
          },
          {11, 22, 33}},
     };
+    // clang-format on
     for (const DirectionCase& c : cases) {
         SCOPED_TRACE(c.name);
         ResetNativeHost();
@@ -142,7 +146,8 @@ TEST_F(SimpleCommand, AimsTheYAxisAlongTheSelection) {
             }
         }
         const EulerAngles written = gHostSession.document.objects[0]->rotation;
-        EXPECT_EQ(std::memcmp(&written, &angles, sizeof angles), 0) << "the object's rotation is the angles, bit for bit";
+        EXPECT_EQ(std::memcmp(&written, &angles, sizeof angles), 0)
+            << "the object's rotation is the angles, bit for bit";
         ASSERT_EQ(ShownBoxes().size(), 1u) << "one box: Done";
         EXPECT_EQ(ShownBoxes()[0].text, "Done") << "closing message";
         EXPECT_EQ(ShownBoxes()[0].flags, kBoxOk) << "no icon, OK";
@@ -206,10 +211,12 @@ TEST_F(SimpleCommand, AnAngleLeftNotFiniteByAnEarlierRunStartsAgainFromZero) {
         Point3 b;
         EulerAngles expected;
     };
+    // clang-format off
     const Case cases[] = {
         {"a vertical line keeps nothing that is not finite", {0, 3, 0}, {0, 0, 0}, {0, 0, 0}},
         {"a horizontal line gets a finite roll", {0, 0, 0}, {2, 0, 0}, {90, 90, 0}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ResetNativeHost();

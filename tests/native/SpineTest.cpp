@@ -56,9 +56,18 @@ TEST_F(Spine, AnswersVersionIdentityTypeAndMenu) {
     EXPECT_EQ(MQGetPlugInType(), 4) << "object plug-in category";
     EXPECT_EQ(MQEnumString(-1), nullptr) << "no entry before 0";
     EXPECT_EQ(MQEnumString(3), nullptr) << "three entries only";
-    EXPECT_STREQ(MQEnumString(0), "Local Vossimer\x81\x69" "Dialog\x81\x6A") << "full-width parentheses in CP932";
-    EXPECT_STREQ(MQEnumString(1), "Local Vossimer\x81\x69" "Simple\x81\x6A") << "menu entry 1";
-    EXPECT_STREQ(MQEnumString(2), "Local Vossimer\x81\x69" "Center\x81\x6A") << "menu entry 2";
+    EXPECT_STREQ(MQEnumString(0),
+                 "Local Vossimer\x81\x69"
+                 "Dialog\x81\x6A")
+        << "full-width parentheses in CP932";
+    EXPECT_STREQ(MQEnumString(1),
+                 "Local Vossimer\x81\x69"
+                 "Simple\x81\x6A")
+        << "menu entry 1";
+    EXPECT_STREQ(MQEnumString(2),
+                 "Local Vossimer\x81\x69"
+                 "Center\x81\x6A")
+        << "menu entry 2";
     EXPECT_EQ(std::strncmp(MQGetPlugInName(), "Local Vossimer ver.3.12 (en 1.1)    ", 36), 0)
         << "display name, then four blanks before the notice";
 }
@@ -73,14 +82,15 @@ TEST_F(Spine, MenuIndexOutsideTheListCallsNothing) {
 }
 
 struct CheckCase {
-    const char* name;      // what the document is
-    int objects;           // objects in the document
-    int current;           // current index
-    const char* message;   // expected box text, null for none
-    int result;            // CheckDocument's result
+    const char* name;     // what the document is
+    int objects;          // objects in the document
+    int current;          // current index
+    const char* message;  // expected box text, null for none
+    int result;           // CheckDocument's result
 };
 
 TEST_F(Spine, CommonChecksRefuseWithTheirBoxes) {
+    // clang-format off
     const CheckCase cases[] = {
         {"empty document", 0, -1, "No objects", 0},
         {"empty document with a stale current index", 0, 0, "No objects", 0},
@@ -89,6 +99,7 @@ TEST_F(Spine, CommonChecksRefuseWithTheirBoxes) {
         {"a negative current index other than -1", 2, -3, "No current object", 0},
         {"a current object", 2, 1, nullptr, 1},
     };
+    // clang-format on
     for (const CheckCase& c : cases) {
         ResetNativeHost();
         for (int i = 0; i < c.objects; ++i) AddObject("Object" + std::to_string(i));
@@ -112,8 +123,9 @@ TEST_F(Spine, CommonChecksRefuseWithTheirBoxes) {
 }
 
 TEST_F(Spine, SelectionErrorsShowTheirTextsAndNothingOutsideTheCodes) {
-    const char* const texts[] = {"No select", "Deficient select", "Same coordinates", "Coordinates in line",
-                                 "Many select ", "Crossover between gravity and local center"};
+    const char* const texts[] = {"No select",        "Deficient select",
+                                 "Same coordinates", "Coordinates in line",
+                                 "Many select ",     "Crossover between gravity and local center"};
     for (int code = -1; code <= 6; ++code) {
         ResetNativeHost();
         EXPECT_EQ(ReportSelectionError(code), 0) << "code " << code << " returns 0";

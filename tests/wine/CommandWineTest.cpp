@@ -25,6 +25,7 @@ struct EditionTexts {
     const char* centerMoved;
 };
 
+// clang-format off
 const EditionTexts kEditions[] = {
     {"en", "Local Vossimer", "No select", "Deficient select", "Same coordinates", "Many select ", "Done",
      "Move local center.\n object too?", "Local center & \n object moved.", "Local center moved."},
@@ -32,6 +33,7 @@ const EditionTexts kEditions[] = {
      "選択箇所が多すぎます。", "ローカル座標を設定しました。", "ローカル座標の中心を移動します。\nオブジェクトも移動させますか？",
      "ローカル座標の中心 および\nオブジェクトを移動しました。", "ローカル座標の中心のみ移動しました。"},
 };
+// clang-format on
 
 // A document of one top-level object with the given vertices and faces.
 HostDocument OneObject(std::vector<Point3> vertices, std::vector<std::vector<int>> faces = {}) {
@@ -67,6 +69,7 @@ TEST(CommandsUnderWine, SimpleCommandInBothEditions) {
             int result;
             const char* EditionTexts::*message;
         };
+        // clang-format off
         const Case cases[] = {
             {"nothing selected", [] { return OneObject({{0, 0, 0}, {1, 0, 0}}); }, 0, &EditionTexts::noSelect},
             {"one vertex",
@@ -98,6 +101,7 @@ TEST(CommandsUnderWine, SimpleCommandInBothEditions) {
              },
              1, &EditionTexts::done},
         };
+        // clang-format on
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);
             HostDocument document = c.build();
@@ -121,15 +125,17 @@ TEST(CommandsUnderWine, CenterCommandInBothEditions) {
         struct Case {
             const char* answer;
             int result;
-            std::vector<const char* EditionTexts::*> boxes;
+            std::vector<const char * EditionTexts::*> boxes;
             Point3 translation;
             Point3 firstVertex;
         };
+        // clang-format off
         const Case cases[] = {
             {"yes", 1, {&EditionTexts::question, &EditionTexts::centerAndObjectMoved}, {5, 0, 0}, {10, 0, 0}},
             {"no", 1, {&EditionTexts::question, &EditionTexts::centerMoved}, {5, 0, 0}, {5, 0, 0}},
             {"cancel", 0, {&EditionTexts::question}, {0, 0, 0}, {5, 0, 0}},
         };
+        // clang-format on
         for (const Case& c : cases) {
             SCOPED_TRACE(c.answer);
             HostDocument document = OneObject({{5, 0, 0}, {0, 1, 0}});
@@ -158,9 +164,10 @@ TEST(CommandsUnderWine, DialogCommandInBothEditions) {
             HostDocument (*build)();
             std::vector<std::string> actions;
             int result;
-            std::vector<const char* EditionTexts::*> boxes;
+            std::vector<const char * EditionTexts::*> boxes;
             bool mirrored;  // Mirror X with Transform: the frame and vertex 0 are reflected
         };
+        // clang-format off
         const Case cases[] = {
             {"a line, confirmed",
              [] {
@@ -188,6 +195,7 @@ TEST(CommandsUnderWine, DialogCommandInBothEditions) {
             {"mirror X with the shape",
              [] { return OneObject({{1, 2, 3}}); }, {"ok"}, 1, {&EditionTexts::done}, true},
         };
+        // clang-format on
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);
             HostDocument document = c.build();

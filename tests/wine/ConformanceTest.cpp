@@ -32,6 +32,7 @@ struct EditionFacts {
     const char* done;               // the closing message of an aim
 };
 
+// clang-format off
 const EditionFacts kEditions[] = {
     {"en", 0x311, "Local Vossimer ver.3.12 (en 1.1)    ",
      {"Local Vossimer（Dialog）", "Local Vossimer（Simple）", "Local Vossimer（Center）"}, "Done"},
@@ -39,6 +40,7 @@ const EditionFacts kEditions[] = {
      {"ローカルVossimer（Dialog）", "ローカルVossimer（Simple）", "ローカルVossimer（Center）"},
      "ローカル座標を設定しました。"},
 };
+// clang-format on
 
 // A private copy of an edition's DLL, loaded as a module of its own: fresh
 // state whatever this process loaded before. Written by LoadEditionCopy.
@@ -97,7 +99,8 @@ HostDocument SceneFile(const char* name) {
     std::string error;
     std::vector<std::string> warnings;
     const std::string text = ReadWineFile(WineSourcePath(std::string("examples/") + name));
-    if (!ReadScene(text, HostNameFromUtf8, &document, &warnings, &error)) ADD_FAILURE() << "examples/" << name << " reads: " << error;
+    if (!ReadScene(text, HostNameFromUtf8, &document, &warnings, &error))
+        ADD_FAILURE() << "examples/" << name << " reads: " << error;
     return document;
 }
 
@@ -174,8 +177,8 @@ enum EarlyExport { CheckVersionExport, GetIdExport, GetNameExport, GetTypeExport
 
 // Calls one export and checks its answers against the edition's; the
 // pointers handed out must stay the same from call to call.
-void CallEarlyExport(EarlyExport which, const PluginModule& plugin, const EditionFacts& facts,
-                     const char** nameSeen, const char* (&entriesSeen)[3], const std::string& where) {
+void CallEarlyExport(EarlyExport which, const PluginModule& plugin, const EditionFacts& facts, const char** nameSeen,
+                     const char* (&entriesSeen)[3], const std::string& where) {
     switch (which) {
         case CheckVersionExport:
             EXPECT_EQ(plugin.checkVersion(kDefaultHostVersion), facts.interfaceVersion) << where << ": a recent host";
@@ -197,9 +200,7 @@ void CallEarlyExport(EarlyExport which, const PluginModule& plugin, const Editio
             EXPECT_EQ(name, *nameSeen) << where << ": the same text every time";
             break;
         }
-        case GetTypeExport:
-            EXPECT_EQ(plugin.getType(), kPluginTypeObject) << where << ": an object plug-in";
-            break;
+        case GetTypeExport: EXPECT_EQ(plugin.getType(), kPluginTypeObject) << where << ": an object plug-in"; break;
         case EnumStringExport:
             EXPECT_EQ(plugin.enumString(-1), nullptr) << where << ": nothing before entry 0";
             EXPECT_EQ(plugin.enumString(3), nullptr) << where << ": nothing after entry 2";
@@ -224,8 +225,7 @@ TEST(Conformance, ExportsBeforeMQInitInEveryOrderAnswerTheSameAndCallNothing) {
         ResetPluginImportLog();
         const char* nameSeen = nullptr;
         const char* entriesSeen[3] = {nullptr, nullptr, nullptr};
-        std::vector<EarlyExport> order = {CheckVersionExport, GetIdExport, GetNameExport, GetTypeExport,
-                                          EnumStringExport};
+        std::vector<EarlyExport> order = {CheckVersionExport, GetIdExport, GetNameExport, GetTypeExport, EnumStringExport};
         int permutation = 0;
         do {
             for (int pass = 0; pass < 2; ++pass) {
@@ -244,7 +244,8 @@ TEST(Conformance, ExportsBeforeMQInitInEveryOrderAnswerTheSameAndCallNothing) {
         EXPECT_TRUE(gPluginImportLog.boxes.empty()) << "no box was shown";
 
         EXPECT_EQ(copy.plugin.init(WineHostModulePath().c_str()), 1) << "MQInit binds afterwards";
-        for (EarlyExport which : order) CallEarlyExport(which, copy.plugin, facts, &nameSeen, entriesSeen, "after MQInit");
+        for (EarlyExport which : order)
+            CallEarlyExport(which, copy.plugin, facts, &nameSeen, entriesSeen, "after MQInit");
         UnloadEditionCopy(&copy);
     }
 }
@@ -259,24 +260,25 @@ enum RunCheck {
 
 // Where the vertices of an aimed object must be.
 enum ShapeCheck {
-    NoShape,     // not an aim
-    WorldKept,   // where they were: the Simple command turns the frame alone
-    LocalKept,   // at the same coordinates in the turned frame: the Dialog command's Transform at depth 0
+    NoShape,    // not an aim
+    WorldKept,  // where they were: the Simple command turns the frame alone
+    LocalKept,  // at the same coordinates in the turned frame: the Dialog command's Transform at depth 0
     NotChecked,  // a child under a non-uniformly scaled parent: Transform follows the composed frame, not the host's sheared one
 };
 
 // One step of the repeated runs.
 struct RepeatStep {
-    const char* scene;                        // a file of examples/
-    int menu;                                 // the entry
-    std::vector<std::string> answers;         // the boxes' answers
-    std::vector<std::string> dialogActions;   // the options dialog's
-    int result;                               // MQModifyObject's
-    size_t boxCount;                          // boxes shown
-    RunCheck check;                           // what else must hold
-    ShapeCheck shape;                         // and of the vertices
+    const char* scene;                       // a file of examples/
+    int menu;                                // the entry
+    std::vector<std::string> answers;        // the boxes' answers
+    std::vector<std::string> dialogActions;  // the options dialog's
+    int result;                              // MQModifyObject's
+    size_t boxCount;                         // boxes shown
+    RunCheck check;                          // what else must hold
+    ShapeCheck shape;                        // and of the vertices
 };
 
+// clang-format off
 const RepeatStep kRepeatSteps[] = {
     {"dialog-line.json", kDialogEntry, {"ok"}, {"ok"}, 1, 1, Aimed, LocalKept},
     {"dialog-gravity.json", kCenterEntry, {"yes", "ok"}, {}, 1, 2, Same, NoShape},
@@ -293,6 +295,7 @@ const RepeatStep kRepeatSteps[] = {
     {"dialog-line.json", kDialogEntry, {"ok"}, {"esc"}, 0, 0, Refused, NoShape},
     {"hierarchy.json", kDialogEntry, {"ok"}, {"ok"}, 1, 1, Aimed, NotChecked},
 };
+// clang-format on
 
 // A point as a row vector times an affine matrix of the host.
 Point3 Transformed(const Point3& p, const HostMatrix& m) {
@@ -306,8 +309,7 @@ Point3 Transformed(const Point3& p, const HostMatrix& m) {
 Point3 GlobalYAxis(const HostDocument& document) {
     const HostMatrix g = HostGlobalMatrix(document, document.current);
     const double length = std::sqrt(g.m[4] * g.m[4] + g.m[5] * g.m[5] + g.m[6] * g.m[6]);
-    return {static_cast<float>(g.m[4] / length), static_cast<float>(g.m[5] / length),
-            static_cast<float>(g.m[6] / length)};
+    return {static_cast<float>(g.m[4] / length), static_cast<float>(g.m[5] / length), static_cast<float>(g.m[6] / length)};
 }
 
 // The current object's vertices in its own frame.
@@ -325,8 +327,8 @@ void ExpectNear(const Point3& actual, const Point3& expected, float tolerance, c
 }
 
 // Checks an aim against the fresh copy's aim of the same scene.
-void ExpectAimedLike(const HostDocument& before, const HostDocument& after, const HostDocument& fresh,
-                     ShapeCheck shape, const std::string& where) {
+void ExpectAimedLike(const HostDocument& before, const HostDocument& after, const HostDocument& fresh, ShapeCheck shape,
+                     const std::string& where) {
     ExpectNear(GlobalYAxis(after), GlobalYAxis(fresh), 1e-5f, where + ": the local +Y axis as a fresh copy aims it");
     const HostMatrix globalBefore = HostGlobalMatrix(before, before.current);
     const HostMatrix globalAfter = HostGlobalMatrix(after, after.current);
@@ -339,8 +341,7 @@ void ExpectAimedLike(const HostDocument& before, const HostDocument& after, cons
     const HostObject& objectAfter = *after.objects[after.current];
     ASSERT_EQ(objectAfter.vertices.size(), objectBefore.vertices.size()) << where << ": the same vertices";
     if (shape == WorldKept) {
-        EXPECT_EQ(SceneValue(after)["objects"][after.current]["vertices"],
-                  SceneValue(before)["objects"][before.current]["vertices"])
+        EXPECT_EQ(SceneValue(after)["objects"][after.current]["vertices"], SceneValue(before)["objects"][before.current]["vertices"])
             << where << ": the vertices stay where they were";
     }
     if (shape == LocalKept) {
@@ -382,8 +383,8 @@ TEST(Conformance, MenuEntriesRunOverAndOverOnChangingDocuments) {
         const size_t stepCount = sizeof kRepeatSteps / sizeof kRepeatSteps[0];
         for (size_t run = 0; run < 3 * stepCount; ++run) {
             const RepeatStep& step = kRepeatSteps[run % stepCount];
-            const std::string where = "run " + std::to_string(run) + ", " + step.scene + ", menu " +
-                                      std::to_string(step.menu);
+            const std::string where =
+                "run " + std::to_string(run) + ", " + step.scene + ", menu " + std::to_string(step.menu);
             const HostDocument before = SceneFile(step.scene);
             WineScript script;
             script.answers = step.answers;
@@ -396,7 +397,8 @@ TEST(Conformance, MenuEntriesRunOverAndOverOnChangingDocuments) {
             EXPECT_EQ(result.record.boxes.size(), step.boxCount) << where << ": boxes " << result.output["boxes"].dump();
             EXPECT_EQ(BoxTexts(result), BoxTexts(single)) << where << ": the boxes a fresh copy shows";
             EXPECT_TRUE(result.record.hostErrors.empty()) << where << ": the runner found no fault";
-            EXPECT_TRUE(result.output["errors"].empty()) << where << ": no refused host call " << result.output["errors"];
+            EXPECT_TRUE(result.output["errors"].empty())
+                << where << ": no refused host call " << result.output["errors"];
             switch (step.check) {
                 case Refused:
                     EXPECT_EQ(SceneText(gHostSession.document), SceneText(before)) << where << ": the document as it was";

@@ -21,9 +21,10 @@ TEST(HostAutomation, CenterQuestionIsAnsweredFromTheScript) {
     struct Case {
         std::vector<std::string> answers;
         int result;
-        const char* answer;      // the question's answer as recorded
-        size_t boxes;            // the question and, after Yes or No, the closing message
+        const char* answer;  // the question's answer as recorded
+        size_t boxes;        // the question and, after Yes or No, the closing message
     };
+    // clang-format off
     const Case cases[] = {
         {{"yes"}, 1, "yes", 2},
         {{"no"}, 1, "no", 2},
@@ -31,6 +32,7 @@ TEST(HostAutomation, CenterQuestionIsAnsweredFromTheScript) {
         {{"esc"}, 0, "cancel", 1},  // the Escape key answers Cancel
         {{}, 0, "cancel", 1},  // unscripted, with more than OK: Cancel
     };
+    // clang-format on
     for (const Case& c : cases) {
         WineScript script;
         script.answers = c.answers;
@@ -81,10 +83,14 @@ TEST(HostAutomation, DialogIsRecordedAsItOpened) {
     }
     EXPECT_EQ(ids, expected) << "one entry per recorded control";
     // Nothing selected: Mirror checked with its axes and Move enabled.
-    EXPECT_EQ(dialog["controls"][ControlKey(IDC_RADIO_MIRROR)], nlohmann::json::parse(R"({"enabled": true, "checked": true})")) << "Mirror";
-    EXPECT_EQ(dialog["controls"][ControlKey(IDC_RADIO_CENTER_OF_GRAVITY)]["enabled"], false) << "Center of Gravity needs a selection";
-    EXPECT_EQ(dialog["controls"][ControlKey(IDC_RADIO_ANOTHER_LOCAL)]["enabled"], true) << "Another Local with three objects";
-    EXPECT_EQ(dialog["controls"][ControlKey(IDC_COMBO_OBJECTS)]["enabled"], false) << "the combo box waits for Another Local";
+    EXPECT_EQ(dialog["controls"][ControlKey(IDC_RADIO_MIRROR)], nlohmann::json::parse(R"({"enabled": true, "checked": true})"))
+        << "Mirror";
+    EXPECT_EQ(dialog["controls"][ControlKey(IDC_RADIO_CENTER_OF_GRAVITY)]["enabled"], false)
+        << "Center of Gravity needs a selection";
+    EXPECT_EQ(dialog["controls"][ControlKey(IDC_RADIO_ANOTHER_LOCAL)]["enabled"], true)
+        << "Another Local with three objects";
+    EXPECT_EQ(dialog["controls"][ControlKey(IDC_COMBO_OBJECTS)]["enabled"], false)
+        << "the combo box waits for Another Local";
     EXPECT_EQ(dialog["controls"][ControlKey(IDC_COMBO_OBJECTS)]["checked"], false) << "the combo box is never checked";
     EXPECT_EQ(dialog["end"], "cancel") << "ended by the script";
     EXPECT_EQ(run.record.result, 0) << "a cancelled dialog gives 0";
@@ -98,6 +104,7 @@ TEST(HostAutomation, DialogActionsActAsAPersonWould) {
         const char* end;
         int refusedOk;
     };
+    // clang-format off
     const Case cases[] = {
         {"cube.json", {}, 1, "ok", 0},  // no action: OK
         {"cube.json", {"cancel"}, 0, "cancel", 0},
@@ -114,6 +121,7 @@ TEST(HostAutomation, DialogActionsActAsAPersonWould) {
         // Actions after the end are not applied.
         {"cube.json", {"esc", "ok"}, 0, "esc", 0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         WineScript script;
         script.dialogActions = c.actions;
@@ -176,6 +184,7 @@ TEST(HostAutomation, FallbacksAndIgnoredStepsAreWarnedOf) {
         bool screenshot;
         std::vector<std::string> warnings;  // a part of each warning, in order; empty: none
     };
+    // clang-format off
     const Case cases[] = {
         {"a fully scripted run", "cube.json", kCenterEntry, {"yes", "ok"}, {}, false, {}},
         {"a plain Dialog run", "cube.json", kDialogEntry, {}, {}, false, {}},
@@ -201,6 +210,7 @@ TEST(HostAutomation, FallbacksAndIgnoredStepsAreWarnedOf) {
         {"a picture of a run without dialog", "cube.json", kSimpleEntry, {"ok"}, {}, true,
          {"no dialog opened: --screenshot ", " was not written"}},
     };
+    // clang-format on
     std::string folder;
     ASSERT_EQ(MakeSettingsFolder(&folder), 1) << "a temporary folder for pictures";
     for (const Case& c : cases) {

@@ -28,8 +28,8 @@ struct ProgramRun {
 ProgramRun RunHostProgram(const std::string& arguments, const std::string& folder) {
     ProgramRun run;
     const std::string console = folder + "\\console.txt";
-    const std::string command = "\"\"" + WineSourcePath("dist/host/vossimer-host.exe") + "\" " + arguments + " > \"" +
-                                console + "\" 2>&1\"";
+    const std::string command =
+        "\"\"" + WineSourcePath("dist/host/vossimer-host.exe") + "\" " + arguments + " > \"" + console + "\" 2>&1\"";
     run.exitCode = _wsystem(WideFromUtf8(command).c_str());
     run.console = ReadWineFile(console);
     return run;
@@ -64,6 +64,7 @@ TEST_F(HostCommandLine, RefusesBadRunsWithOneLineOnStandardError) {
         std::string arguments;
         const char* message;  // part of the one line
     };
+    // clang-format off
     const Case cases[] = {
         {"--edition en --scene " + cube + " --menu simple --bogus", "unknown option --bogus"},
         {"--edition fr --scene " + cube + " --menu simple", "--edition is en or ja"},
@@ -93,6 +94,7 @@ TEST_F(HostCommandLine, RefusesBadRunsWithOneLineOnStandardError) {
         // The plug-in opens files by ANSI path: a folder without an ANSI form is refused.
         {"--edition en --scene " + cube + " --menu dialog --settings-dir " + folder + "\\한", "outside the ANSI code page"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         const ProgramRun run = RunHostProgram(c.arguments, folder);
         EXPECT_NE(run.exitCode, 0) << c.arguments << ": refused";
@@ -111,6 +113,7 @@ TEST_F(HostCommandLine, StatusesOfRunsThatEndEarly) {
     // The output of a timed-out run goes to a file, the console keeps the one line.
     const std::string faulty = "--plugin " + WindowsPathFromUnix(VOSSIMER_FAULTY_PLUGIN) + " --scene " + cube +
                                " --out " + folder + "\\run.json";
+    // clang-format off
     const Case cases[] = {
         {"--help", 0, "usage: vossimer-host"},
         {"--edition en --scene " + cube + " --menu simple --help", 0, "usage: vossimer-host"},
@@ -124,6 +127,7 @@ TEST_F(HostCommandLine, StatusesOfRunsThatEndEarly) {
         {faulty + " --menu 3 --timeout 2", kExitTimedOut,
          "no progress for 2 s in the command; waiting on a window of class Static \"Stuck window\""},
     };
+    // clang-format on
     for (const Case& c : cases) {
         const ProgramRun run = RunHostProgram(c.arguments, folder);
         EXPECT_EQ(run.exitCode, c.status) << c.arguments << ": " << run.console;
@@ -155,7 +159,8 @@ TEST_F(HostCommandLine, MessagesNameThePathsAsTyped) {
     const ProgramRun missing = RunHostProgram("--edition en --scene " + folder + "\\sub\\gone.json --menu simple", folder);
     const ProgramRun plugin = RunHostProgram("--plugin " + folder + " --scene " + cube + " --menu simple", folder);
     _wputenv_s(L"VOSSIMER_TYPED_PATHS", L"");
-    EXPECT_EQ(FirstLine(missing.console), "vossimer-host: cannot read the scene work/my scenes/sub/gone.json: no such folder")
+    EXPECT_EQ(FirstLine(missing.console),
+              "vossimer-host: cannot read the scene work/my scenes/sub/gone.json: no such folder")
         << "a file inside a typed folder keeps the typed form";
     EXPECT_EQ(FirstLine(plugin.console), "vossimer-host: cannot load the plug-in work/my scenes: a folder, not a DLL")
         << "the typed folder itself";
@@ -166,7 +171,8 @@ TEST_F(HostCommandLine, InteractiveRunOnTheWrappersOwnDisplayIsRefused) {
     const ProgramRun run = RunHostProgram("--edition en --scene " + cube + " --menu dialog --interactive", folder);
     _wputenv_s(L"VOSSIMER_OWN_DISPLAY", L"");
     EXPECT_EQ(run.exitCode, 2) << run.console;
-    EXPECT_EQ(FirstLine(run.console), "vossimer-host: --interactive needs a display: DISPLAY is not set") << "refused at once";
+    EXPECT_EQ(FirstLine(run.console), "vossimer-host: --interactive needs a display: DISPLAY is not set")
+        << "refused at once";
 }
 
 TEST_F(HostCommandLine, DeepHierarchyRunsToItsEnd) {
@@ -229,8 +235,8 @@ TEST_F(HostCommandLine, ListsThePluginsAnswersAsUnicode) {
 TEST_F(HostCommandLine, DialogRunWritesItsRecordAndTheSettingsFile) {
     const std::string out = folder + "\\run.json";
     const ProgramRun run = RunHostProgram("--edition en --scene " + WineSourcePath("examples/dialog-mirror.json") +
-                                          " --menu dialog --dialog " + Click(IDC_CHECK_MIRROR_Z) + " --dialog ok --settings-dir " + folder +
-                                          " --out " + out,
+                                              " --menu dialog --dialog " + Click(IDC_CHECK_MIRROR_Z) +
+                                              " --dialog ok --settings-dir " + folder + " --out " + out,
                                           folder);
     ASSERT_EQ(run.exitCode, 0) << run.console;
     EXPECT_EQ(run.console, "") << "nothing on the console when the record goes to a file";
@@ -256,7 +262,7 @@ TEST_F(HostCommandLine, LargeRunsCanLeaveVertexCallsOutOfTheLogAndReportTheirSta
     const std::string out = folder + "\\run.json";
     for (const bool vertexLog : {true, false}) {
         const ProgramRun run = RunHostProgram("--edition en --scene " + scene + " --menu center --answer yes --out " +
-                                              out + (vertexLog ? "" : " --no-vertex-log"),
+                                                  out + (vertexLog ? "" : " --no-vertex-log"),
                                               folder);
         ASSERT_EQ(run.exitCode, 0) << run.console;
         const nlohmann::json record = nlohmann::json::parse(ReadWineFile(out), nullptr, false);

@@ -17,8 +17,8 @@ TEST(HostExamples, EachSceneShowsItsCase) {
         std::vector<std::string> answers;
         std::vector<std::string> actions;
         int result;
-        const char* firstBox;     // text of the first box
-        int checkedRadio;          // the direction the dialog offers first, or 0 for no dialog
+        const char* firstBox;  // text of the first box
+        int checkedRadio;      // the direction the dialog offers first, or 0 for no dialog
     };
     const Case cases[] = {
         {"cube.json", 0, {}, {}, 1, "Done", IDC_RADIO_FACE},

@@ -89,7 +89,8 @@ struct EditionTexts {
 TEST(HostWindow, RunsSimpleFromItsPluginsMenuShowsTheResultAndUndoesIt) {
     const EditionTexts editions[] = {
         {"en", {"Local Vossimer（Dialog）", "Local Vossimer（Simple）", "Local Vossimer（Center）"}, "Done"},
-        {"ja", {"ローカルVossimer（Dialog）", "ローカルVossimer（Simple）", "ローカルVossimer（Center）"},
+        {"ja",
+         {"ローカルVossimer（Dialog）", "ローカルVossimer（Simple）", "ローカルVossimer（Center）"},
          "ローカル座標を設定しました。"},
     };
     void* previousMain = WineMainWindow();
@@ -100,8 +101,7 @@ TEST(HostWindow, RunsSimpleFromItsPluginsMenuShowsTheResultAndUndoesIt) {
         ASSERT_EQ(StartPlugin(plugin, kDefaultHostVersion, &error), 1) << e.edition << ": " << error;
         const std::string scene = WineSourcePath("examples/cube.json");
         std::vector<std::string> warnings;
-        ASSERT_EQ(ReadScene(ReadWineFile(scene), HostNameFromUtf8, &gHostSession.document, &warnings, &error), 1)
-            << error;
+        ASSERT_EQ(ReadScene(ReadWineFile(scene), HostNameFromUtf8, &gHostSession.document, &warnings, &error), 1) << error;
         const EulerAngles before = gHostSession.document.objects[0]->rotation;
 
         HWND window = static_cast<HWND>(OpenHostWindow(plugin, scene, kViewIso));

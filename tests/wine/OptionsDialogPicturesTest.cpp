@@ -137,11 +137,19 @@ struct PictureCase {
 };
 
 const PictureCase kCases[] = {
-    {"nothing selected, three objects", 3, [](HostObject*) {},
+    {"nothing selected, three objects",
+     3,
+     [](HostObject*) {},
      {"MYBMP06OFF", "MYBMP01OFF", "MYBMP02OFF", "MYBMP05", "MYBMP00"}},
-    {"a line, three objects", 3, [](HostObject* o) { o->selectedLines = {{0, 0}}; },
+    {"a line, three objects",
+     3,
+     [](HostObject* o) {
+         o->selectedLines = {{0, 0}};
+     },
      {"MYBMP06", "MYBMP01", "MYBMP02OFF", "MYBMP05", "MYBMP00"}},
-    {"a quadrilateral, one object", 1, [](HostObject* o) { o->selectedFaces = {0}; },
+    {"a quadrilateral, one object",
+     1,
+     [](HostObject* o) { o->selectedFaces = {0}; },
      {"MYBMP06", "MYBMP01OFF", "MYBMP02", "MYBMP05", "MYBMP00OFF"}},
 };
 

@@ -18,7 +18,7 @@ const WORD kJapanese = MAKELANGID(LANG_JAPANESE, SUBLANG_JAPANESE_JAPAN);
 // One control of the template, as compiled.
 struct TemplateControl {
     DWORD id;
-    std::wstring kind;   // class name in capitals, "BUTTON" or "COMBOBOX" (ordinals by name)
+    std::wstring kind;  // class name in capitals, "BUTTON" or "COMBOBOX" (ordinals by name)
     DWORD style;
     DWORD exStyle;
     short x, y, cx, cy;
@@ -225,8 +225,7 @@ TEST_P(DialogTemplate101, CarriesTheNinePicturesTaggedJapanese) {
             << "the bitmap exists in Japanese (1041) only";
         HRSRC found = FindResourceExW(module, MAKEINTRESOURCEW(2), name, kJapanese);
         ASSERT_NE(found, nullptr) << "a bitmap of that name, tagged 1041";
-        const BITMAPINFOHEADER* header =
-            static_cast<const BITMAPINFOHEADER*>(LockResource(LoadResource(module, found)));
+        const BITMAPINFOHEADER* header = static_cast<const BITMAPINFOHEADER*>(LockResource(LoadResource(module, found)));
         ASSERT_NE(header, nullptr) << "its data";
         EXPECT_EQ(header->biWidth, 40) << "40 pixels wide";
         EXPECT_EQ(header->biHeight, 40) << "40 pixels high";

@@ -69,17 +69,15 @@ protected:
         file = folder + "\\Object\\Vossimer.ini";
     }
 
-    void TearDown() override {
-        RemoveSettingsFolder(folder);
-    }
+    void TearDown() override { RemoveSettingsFolder(folder); }
 
     WineRun Run(HostDocument document, const std::vector<std::string>& actions) {
         WineScript script;
         script.dialogActions = actions;
         script.settingsDir = folder;
         WineRun run = RunWineMenuOnDocument(GetParam(), std::move(document), kDialogEntry, script);
-        EXPECT_TRUE(run.record.hostErrors.empty()) << "the host carried out the script: "
-                                                   << (run.record.hostErrors.empty() ? "" : run.record.hostErrors[0]);
+        EXPECT_TRUE(run.record.hostErrors.empty())
+            << "the host carried out the script: " << (run.record.hostErrors.empty() ? "" : run.record.hostErrors[0]);
         return run;
     }
 
@@ -101,23 +99,32 @@ struct OpeningCase {
     const char* name;
     int objects;
     void (*select)(HostObject* first);
-    int radio;                // checked at opening
-    std::set<int> disabled;   // every control disabled at opening
+    int radio;               // checked at opening
+    std::set<int> disabled;  // every control disabled at opening
 };
 
+// clang-format off
 const OpeningCase kOpeningCases[] = {
-    {"nothing selected", 3, [](HostObject*) {}, IDC_RADIO_MIRROR, {IDC_RADIO_CENTER_OF_GRAVITY, IDC_RADIO_LINE, IDC_RADIO_FACE, IDC_COMBO_OBJECTS, IDC_CHECK_ROTATE, IDC_CHECK_SIZE}},
+    {"nothing selected", 3, [](HostObject*) {}, IDC_RADIO_MIRROR,
+     {IDC_RADIO_CENTER_OF_GRAVITY, IDC_RADIO_LINE, IDC_RADIO_FACE, IDC_COMBO_OBJECTS, IDC_CHECK_ROTATE,
+      IDC_CHECK_SIZE}},
     {"one vertex", 3, [](HostObject* o) { o->selectedVertices = {6}; }, IDC_RADIO_CENTER_OF_GRAVITY,
-     {IDC_CHECK_MOVE, IDC_RADIO_LINE, IDC_RADIO_FACE, IDC_CHECK_MIRROR_X, IDC_CHECK_MIRROR_Y, IDC_CHECK_MIRROR_Z, IDC_COMBO_OBJECTS, IDC_CHECK_ROTATE, IDC_CHECK_SIZE}},
+     {IDC_CHECK_MOVE, IDC_RADIO_LINE, IDC_RADIO_FACE, IDC_CHECK_MIRROR_X, IDC_CHECK_MIRROR_Y, IDC_CHECK_MIRROR_Z,
+      IDC_COMBO_OBJECTS, IDC_CHECK_ROTATE, IDC_CHECK_SIZE}},
     {"a line", 3, [](HostObject* o) { o->selectedLines = {{0, 0}}; }, IDC_RADIO_LINE,
-     {IDC_RADIO_FACE, IDC_CHECK_MIRROR_X, IDC_CHECK_MIRROR_Y, IDC_CHECK_MIRROR_Z, IDC_COMBO_OBJECTS, IDC_CHECK_ROTATE, IDC_CHECK_SIZE}},
+     {IDC_RADIO_FACE, IDC_CHECK_MIRROR_X, IDC_CHECK_MIRROR_Y, IDC_CHECK_MIRROR_Z, IDC_COMBO_OBJECTS, IDC_CHECK_ROTATE,
+      IDC_CHECK_SIZE}},
     {"a quadrilateral", 3, [](HostObject* o) { o->selectedFaces = {1}; }, IDC_RADIO_FACE,
-     {IDC_RADIO_LINE, IDC_CHECK_MIRROR_X, IDC_CHECK_MIRROR_Y, IDC_CHECK_MIRROR_Z, IDC_COMBO_OBJECTS, IDC_CHECK_ROTATE, IDC_CHECK_SIZE}},
+     {IDC_RADIO_LINE, IDC_CHECK_MIRROR_X, IDC_CHECK_MIRROR_Y, IDC_CHECK_MIRROR_Z, IDC_COMBO_OBJECTS, IDC_CHECK_ROTATE,
+      IDC_CHECK_SIZE}},
     {"six vertices", 3, [](HostObject* o) { o->selectedVertices = {0, 1, 2, 3, 4, 5}; }, IDC_RADIO_CENTER_OF_GRAVITY,
-     {IDC_CHECK_MOVE, IDC_RADIO_LINE, IDC_RADIO_FACE, IDC_CHECK_MIRROR_X, IDC_CHECK_MIRROR_Y, IDC_CHECK_MIRROR_Z, IDC_COMBO_OBJECTS, IDC_CHECK_ROTATE, IDC_CHECK_SIZE}},
+     {IDC_CHECK_MOVE, IDC_RADIO_LINE, IDC_RADIO_FACE, IDC_CHECK_MIRROR_X, IDC_CHECK_MIRROR_Y, IDC_CHECK_MIRROR_Z,
+      IDC_COMBO_OBJECTS, IDC_CHECK_ROTATE, IDC_CHECK_SIZE}},
     {"one object", 1, [](HostObject* o) { o->selectedLines = {{0, 0}}; }, IDC_RADIO_LINE,
-     {IDC_RADIO_ANOTHER_LOCAL, IDC_RADIO_FACE, IDC_CHECK_MIRROR_X, IDC_CHECK_MIRROR_Y, IDC_CHECK_MIRROR_Z, IDC_COMBO_OBJECTS, IDC_CHECK_ROTATE, IDC_CHECK_SIZE}},
+     {IDC_RADIO_ANOTHER_LOCAL, IDC_RADIO_FACE, IDC_CHECK_MIRROR_X, IDC_CHECK_MIRROR_Y, IDC_CHECK_MIRROR_Z,
+      IDC_COMBO_OBJECTS, IDC_CHECK_ROTATE, IDC_CHECK_SIZE}},
 };
+// clang-format on
 
 TEST_P(OptionsDialogUnderWine, OpensWithTheRealControlsSetBySelectionAndSettings) {
     for (const OpeningCase& c : kOpeningCases) {
@@ -170,7 +177,8 @@ TEST_P(OptionsDialogUnderWine, RadioClicksEnableAndDisableTheRealControls) {
     document.objects[0]->selectedVertices = {6};
     // Size only toggles while Another Local has it enabled; Rotate no longer
     // does once Center of Gravity has disabled it again.
-    const WineRun run = Run(std::move(document), {Click(IDC_RADIO_ANOTHER_LOCAL), Click(IDC_CHECK_SIZE), Click(IDC_RADIO_CENTER_OF_GRAVITY), Click(IDC_CHECK_ROTATE), "ok"});
+    const WineRun run = Run(std::move(document), {Click(IDC_RADIO_ANOTHER_LOCAL), Click(IDC_CHECK_SIZE),
+                                                  Click(IDC_RADIO_CENTER_OF_GRAVITY), Click(IDC_CHECK_ROTATE), "ok"});
     EXPECT_EQ(run.record.dialog.end, "ok") << "confirmed";
     EXPECT_EQ(ReadWineFile(file), "1\r\n0\r\n1\r\n0\r\n0\r\n1\r\n1\r\n")
         << "Size checked while enabled, Rotate unchanged while disabled";
@@ -227,7 +235,8 @@ TEST_P(OptionsDialogUnderWine, ShowsNothingWhenTheSettingsFileCantBeOpened) {
         if (c.fileIsFolder) {
             EXPECT_TRUE(RemoveDirectoryW(WideFromUtf8(file).c_str())) << "the folder is still there, empty";
         } else {
-            EXPECT_NE(CreateDirectoryW(objectFolder.c_str(), nullptr), 0) << "the Object folder was not made: it can be now";
+            EXPECT_NE(CreateDirectoryW(objectFolder.c_str(), nullptr), 0)
+                << "the Object folder was not made: it can be now";
         }
     }
 }

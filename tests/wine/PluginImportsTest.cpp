@@ -35,8 +35,8 @@ const ImportTable kExpectedImports = {
     // __setusermatherr for the square root, which the toolchain's own
     // library computes.
     {"msvcrt.dll",
-     {"__setusermatherr", "_errno", "acos", "fclose", "fgets", "fopen", "fputs", "memchr", "memcpy", "remove",
-      "rewind", "strlen", "strtol"}},
+     {"__setusermatherr", "_errno", "acos", "fclose", "fgets", "fopen", "fputs", "memchr", "memcpy", "remove", "rewind",
+      "strlen", "strtol"}},
 };
 
 // The most a shipped DLL may weigh.
@@ -80,7 +80,8 @@ std::string TextAt(const PeFile& file, size_t offset) {
 // The file offset of a relative virtual address, 0 when no section holds it.
 size_t OffsetOfRva(const PeFile& file, DWORD rva) {
     for (const PeSection& s : file.sections) {
-        if (rva >= s.virtualAddress && rva - s.virtualAddress < s.rawSize) return s.rawOffset + (rva - s.virtualAddress);
+        if (rva >= s.virtualAddress && rva - s.virtualAddress < s.rawSize)
+            return s.rawOffset + (rva - s.virtualAddress);
     }
     return 0;
 }
@@ -113,8 +114,8 @@ PeFile ReadPeFile(const std::string& path) {
         }
         std::string name(reinterpret_cast<const char*>(header.Name), strnlen(reinterpret_cast<const char*>(header.Name), 8));
         if (name.size() > 1 && name[0] == '/') name = TextAt(file, strings + std::stoul(name.substr(1)));
-        file.sections.push_back({name, header.VirtualAddress, header.Misc.VirtualSize, header.PointerToRawData,
-                                 header.SizeOfRawData});
+        file.sections.push_back(
+            {name, header.VirtualAddress, header.Misc.VirtualSize, header.PointerToRawData, header.SizeOfRawData});
     }
     return file;
 }

@@ -61,12 +61,12 @@ RenderColor FaceFill(RenderColor ground) {
 // One render run of the host program and what it gave.
 struct RenderRun {
     int exitCode = -1;
-    std::string console;      // standard output and standard error
-    nlohmann::json output;    // the run's record
-    Picture picture;          // the --render file
+    std::string console;    // standard output and standard error
+    nlohmann::json output;  // the run's record
+    Picture picture;        // the --render file
     std::string pictureBytes;
-    RenderPicture layout;     // the panels as the host composes them for this run, for their cameras
-    RenderExtent extent;      // of before and after together
+    RenderPicture layout;  // the panels as the host composes them for this run, for their cameras
+    RenderExtent extent;   // of before and after together
 };
 
 class HostRender : public ::testing::Test {
@@ -76,8 +76,8 @@ protected:
 
     int RunProgram(const std::string& arguments, std::string* console) {
         const std::string file = folder + "\\console.txt";
-        const std::string command = "\"\"" + WineSourcePath("dist/host/vossimer-host.exe") + "\" " + arguments +
-                                    " > \"" + file + "\" 2>&1\"";
+        const std::string command =
+            "\"\"" + WineSourcePath("dist/host/vossimer-host.exe") + "\" " + arguments + " > \"" + file + "\" 2>&1\"";
         const int code = _wsystem(WideFromUtf8(command).c_str());
         *console = ReadWineFile(file);
         return code;
@@ -88,10 +88,10 @@ protected:
                      const std::string& name = "picture.png") {
         RenderRun run;
         const std::string png = folder + "\\" + name, out = folder + "\\run.json";
-        run.exitCode = RunProgram("--scene " + WineSourcePath(scene) + " " + arguments + " --view " + view +
-                                      " --render-size " + std::to_string(kWidth) + "x" + std::to_string(kHeight) +
-                                      " --render " + png + " --out " + out,
-                                  &run.console);
+        run.exitCode =
+            RunProgram("--scene " + WineSourcePath(scene) + " " + arguments + " --view " + view + " --render-size " +
+                           std::to_string(kWidth) + "x" + std::to_string(kHeight) + " --render " + png + " --out " + out,
+                       &run.console);
         if (run.exitCode != 0) return run;
         run.output = nlohmann::json::parse(ReadWineFile(out), nullptr, false);
         run.pictureBytes = ReadWineFile(png);
@@ -149,8 +149,8 @@ TEST_F(HostRender, TheCurrentObjectsArrowsLieAlongItsOutputGlobalMatrix) {
         for (int axis = 0; axis < 3; ++axis) {
             const RenderVector row{global[4 * axis], global[4 * axis + 1], global[4 * axis + 2]};
             const double norm = std::sqrt(row.x * row.x + row.y * row.y + row.z * row.z);
-            const ScreenPoint d = ProjectDirection(camera, RenderVector{row.x / norm * length, row.y / norm * length,
-                                                                        row.z / norm * length});
+            const ScreenPoint d = ProjectDirection(
+                camera, RenderVector{row.x / norm * length, row.y / norm * length, row.z / norm * length});
             const double pixels = std::sqrt(d.x * d.x + d.y * d.y);
             // An arrow seen end on has no direction to check.
             if (pixels < 40.0) continue;
@@ -198,14 +198,15 @@ TEST_F(HostRender, SelectedFaceIsFilledAndBothPanelsShareTheCamera) {
                 const RenderColor seen = PixelAt(run.picture, int(std::lround(p.x)), int(std::lround(p.y)));
                 filled += Same(seen, FaceFill(kRenderBackground)) || Same(seen, FaceFill(kRenderGrid));
                 bare += Same(seen, kRenderBackground) || Same(seen, kRenderGrid);
-                seenColors += " (" + std::to_string(seen.r) + "," + std::to_string(seen.g) + "," + std::to_string(seen.b) +
-                              ")@" + std::to_string(int(p.x)) + "," + std::to_string(int(p.y));
+                seenColors += " (" + std::to_string(seen.r) + "," + std::to_string(seen.g) + "," +
+                              std::to_string(seen.b) + ")@" + std::to_string(int(p.x)) + "," + std::to_string(int(p.y));
                 ++samples;
             }
         }
         EXPECT_EQ(bare, 0) << "panel " << panel << ": no point of the face is left unfilled, seen" << seenColors;
         EXPECT_GT(2 * filled, samples) << "panel " << panel
-                                       << ": the selected face is filled translucently in the highlight colour, seen" << seenColors;
+                                       << ": the selected face is filled translucently in the highlight colour, seen"
+                                       << seenColors;
     }
 
     // The cube's vertices did not move: every pixel of the highlight (the face and its selected

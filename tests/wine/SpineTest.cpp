@@ -20,7 +20,10 @@ TEST(WineSpine, VersionHandshakeEdges) {
         unsigned int answer;
     };
     const Case cases[] = {
-        {"en", 0x3100, 0}, {"en", 0x3101, 0x311}, {"ja", 0x248F, 0}, {"ja", 0x2490, 0x249},
+        {"en", 0x3100, 0},
+        {"en", 0x3101, 0x311},
+        {"ja", 0x248F, 0},
+        {"ja", 0x2490, 0x249},
     };
     for (const Case& c : cases) {
         const PluginModule& plugin = WineEdition(c.edition);
@@ -68,8 +71,7 @@ TEST(WineSpine, SuccessfulBindingReleasesTheHostModuleAsOftenAsItLoadedIt) {
         EXPECT_EQ(plugin.init(WineHostModulePath().c_str()), 1) << edition << ": this program exports every name";
         EXPECT_EQ(gPluginImportLog.loadsSucceeded, 1) << edition << ": loaded once";
         ASSERT_EQ(gPluginImportLog.freeCalls, 1) << edition << ": released once";
-        EXPECT_EQ(gPluginImportLog.freedModules[0], gPluginImportLog.loadedModules[0])
-            << edition << ": the same module";
+        EXPECT_EQ(gPluginImportLog.freedModules[0], gPluginImportLog.loadedModules[0]) << edition << ": the same module";
     }
 }
 

@@ -43,8 +43,7 @@ void* WineMainWindow() {
     return window;
 }
 
-WineRun RunWineMenu(const std::string& edition, const std::string& sceneJson, int menuIndex,
-                    const WineScript& script) {
+WineRun RunWineMenu(const std::string& edition, const std::string& sceneJson, int menuIndex, const WineScript& script) {
     HostDocument document;
     std::string error;
     std::vector<std::string> warnings;
@@ -55,8 +54,7 @@ WineRun RunWineMenu(const std::string& edition, const std::string& sceneJson, in
     return RunWineMenuOnDocument(edition, std::move(document), menuIndex, script);
 }
 
-WineRun RunWineMenuOnDocument(const std::string& edition, HostDocument document, int menuIndex,
-                              const WineScript& script) {
+WineRun RunWineMenuOnDocument(const std::string& edition, HostDocument document, int menuIndex, const WineScript& script) {
     const PluginModule& plugin = WineEdition(edition);
     if (!plugin.module) return WineRun();
     return RunWineMenuWithPlugin(plugin, std::move(document), menuIndex, script, 1);

@@ -29,8 +29,8 @@ struct WineScript {
 // One run: the runner's record and the output the command line prints for
 // it. Written by RunWineMenu.
 struct WineRun {
-    RunRecord record;        // result, boxes, dialog, host errors
-    nlohmann::json output;   // {"result", "boxes", "dialog", "calls", "errors", "scene"}, names UTF-8
+    RunRecord record;       // result, boxes, dialog, host errors
+    nlohmann::json output;  // {"result", "boxes", "dialog", "calls", "errors", "scene"}, names UTF-8
 };
 
 const PluginModule& WineEdition(const std::string& edition);  // "en" or "ja", loaded once; module null when missing

@@ -25,13 +25,9 @@ extern "C" void* realloc(void* block, size_t size) {
     return __libc_realloc(block, size);
 }
 
-extern "C" void free(void* block) {
-    __libc_free(block);
-}
+extern "C" void free(void* block) { __libc_free(block); }
 
-long long AllocationsSoFar() {
-    return __atomic_load_n(&gAllocationCounter.allocations, __ATOMIC_RELAXED);
-}
+long long AllocationsSoFar() { return __atomic_load_n(&gAllocationCounter.allocations, __ATOMIC_RELAXED); }
 
 int AllocationCountingWorks() {
     const long long before = AllocationsSoFar();

@@ -10,5 +10,5 @@ struct AllocationCounter {
 
 extern AllocationCounter gAllocationCounter;
 
-long long AllocationsSoFar();  // gAllocationCounter.allocations, read once
+long long AllocationsSoFar();   // gAllocationCounter.allocations, read once
 int AllocationCountingWorks();  // 1 when an operator new is seen by the counter

@@ -114,7 +114,10 @@ void BuildScene(BenchScene scene, int vertexCount) {
     HostObject* mesh = AddObject("Mesh", scene == AimChildScene ? 1 : 0);
     FillGrid(mesh, vertexCount, scene != CenterScene && scene != SurveyManyPointScene);
     switch (scene) {
-        case SurveyFacesScene: SelectEveryFace(mesh); SelectEveryVertex(mesh); break;
+        case SurveyFacesScene:
+            SelectEveryFace(mesh);
+            SelectEveryVertex(mesh);
+            break;
         case SurveyVerticesScene: SelectEveryVertex(mesh); break;
         case SurveyManyPointScene: MakeOneFaceOfEveryVertex(mesh); break;
         case CenterScene: mesh->selectedVertices.insert(vertexCount / 2); break;

@@ -17,6 +17,6 @@ enum BenchScene {
     CenterScene,           // a shifted cloud of vertices without faces, one vertex selected
 };
 
-int GridWidth(int vertexCount);  // the largest divisor of vertexCount not above its square root
+int GridWidth(int vertexCount);                    // the largest divisor of vertexCount not above its square root
 void UseScene(BenchScene scene, int vertexCount);  // binds the host model and builds (or restores) the scene, vertex calls unlogged
 int PrepareShapeTransform(DirectionMode direction, int move);  // the Dialog command's steps before TransformShape, without the dialog; 1 when the mode step wrote the frame

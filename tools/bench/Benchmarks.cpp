@@ -147,9 +147,7 @@ void BareSurvey() {
     }
 }
 
-void RunSurvey() {
-    benchmark::DoNotOptimize(SurveySelection(HostDocumentHandle()));
-}
+void RunSurvey() { benchmark::DoNotOptimize(SurveySelection(HostDocumentHandle())); }
 
 // One read and one write of every vertex of the current object, the point unchanged.
 void BareGetSet() {
@@ -162,9 +160,7 @@ void BareGetSet() {
     }
 }
 
-void RunTransformShape() {
-    TransformShape(HostDocumentHandle());
-}
+void RunTransformShape() { TransformShape(HostDocumentHandle()); }
 
 // The host calls per vertex of a Center command with one vertex selected
 // in a mesh without faces: the survey's query and read, then a read and a
@@ -180,9 +176,7 @@ void BareCenter() {
     BareGetSet();
 }
 
-void RunCenterYes() {
-    benchmark::DoNotOptimize(RunCenterCommand(HostDocumentHandle()));
-}
+void RunCenterYes() { benchmark::DoNotOptimize(RunCenterCommand(HostDocumentHandle())); }
 
 // Empties the host's logs and boxes, which grow with every command run,
 // and answers the question Yes and the closing box OK.

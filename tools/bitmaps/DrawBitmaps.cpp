@@ -11,8 +11,8 @@
 
 namespace {
 
-const int kSide = 40;        // pixels per side
-const int kSamples = 4;      // subsamples per pixel and axis, for smooth edges
+const int kSide = 40;    // pixels per side
+const int kSamples = 4;  // subsamples per pixel and axis, for smooth edges
 
 struct Colour {
     double r, g, b;  // 0..255
@@ -33,9 +33,9 @@ const Colour kPlane{0xC8, 0xC8, 0xC8};
 
 // One filled shape: a test of a point and the colour there.
 struct Shape {
-    int kind;          // ShapeKind
-    Vec a, b, c, d;    // points; the disk and sphere use a as centre
-    double width;      // stroke width, or radius
+    int kind;        // ShapeKind
+    Vec a, b, c, d;  // points; the disk and sphere use a as centre
+    double width;    // stroke width, or radius
     Colour colour;
 };
 
@@ -67,9 +67,9 @@ bool InTriangle(Vec p, Vec a, Vec b, Vec c) {
 
 bool Covers(const Shape& s, Vec p) {
     switch (s.kind) {
-    case Stroke: return SegmentDistance(p, s.a, s.b) <= s.width / 2;
-    case Triangle: return InTriangle(p, s.a, s.b, s.c);
-    default: return Length(Sub(p, s.a)) <= s.width;
+        case Stroke: return SegmentDistance(p, s.a, s.b) <= s.width / 2;
+        case Triangle: return InTriangle(p, s.a, s.b, s.c);
+        default: return Length(Sub(p, s.a)) <= s.width;
     }
 }
 
@@ -92,8 +92,7 @@ Shape Fill(Vec a, Vec b, Vec c, Colour colour) { return {Triangle, a, b, c, {}, 
 Shape Spot(Vec centre, double radius, Colour colour) { return {Disk, centre, {}, {}, {}, radius, colour}; }
 
 // An arrow from `from` to its tip `to`: a shaft and a triangular head.
-void AddArrow(std::vector<Shape>* shapes, Vec from, Vec to, double width, double headLength, double headWidth,
-              Colour colour) {
+void AddArrow(std::vector<Shape>* shapes, Vec from, Vec to, double width, double headLength, double headWidth, Colour colour) {
     const Vec along = Sub(to, from);
     const Vec unit = Scale(along, 1 / Length(along));
     const Vec across{-unit.y, unit.x};
@@ -242,7 +241,7 @@ int WriteBitmap(const std::string& path, const std::vector<Colour>& pixels) {
 }
 
 struct Picture {
-    const char* name;                   // resource name, also the file name
+    const char* name;  // resource name, also the file name
     std::vector<Shape> (*drawing)();
     bool lit;
 };
@@ -255,10 +254,14 @@ int main(int argc, char** argv) {
         return 2;
     }
     const Picture pictures[] = {
-        {"MYBMP00", AnotherLocalDrawing, true},    {"MYBMP00OFF", AnotherLocalDrawing, false},
-        {"MYBMP01", LineDrawing, true},            {"MYBMP01OFF", LineDrawing, false},
-        {"MYBMP02", FaceDrawing, true},            {"MYBMP02OFF", FaceDrawing, false},
-        {"MYBMP05", MirrorDrawing, true},          {"MYBMP06", CenterOfGravityDrawing, true},
+        {"MYBMP00", AnotherLocalDrawing, true},
+        {"MYBMP00OFF", AnotherLocalDrawing, false},
+        {"MYBMP01", LineDrawing, true},
+        {"MYBMP01OFF", LineDrawing, false},
+        {"MYBMP02", FaceDrawing, true},
+        {"MYBMP02OFF", FaceDrawing, false},
+        {"MYBMP05", MirrorDrawing, true},
+        {"MYBMP06", CenterOfGravityDrawing, true},
         {"MYBMP06OFF", CenterOfGravityDrawing, false},
     };
     for (const Picture& picture : pictures) {

@@ -95,8 +95,9 @@ void BuildDocument(FuzzedDataProvider& in) {
             std::vector<int> face(in.ConsumeIntegralInRange<int>(0, 16));
             for (int& index : face) {
                 // Mostly real vertices; now and then an index the object lacks.
-                index = in.ConsumeIntegralInRange<int>(0, 15) == 0 ? in.ConsumeIntegralInRange<int>(-2, vertices + 2)
-                                                                    : in.ConsumeIntegralInRange<int>(0, vertices > 0 ? vertices - 1 : 0);
+                index = in.ConsumeIntegralInRange<int>(0, 15) == 0
+                            ? in.ConsumeIntegralInRange<int>(-2, vertices + 2)
+                            : in.ConsumeIntegralInRange<int>(0, vertices > 0 ? vertices - 1 : 0);
             }
             for (int e = 0; e < int(face.size()); ++e) {
                 if (in.ConsumeIntegralInRange<int>(0, 3) == 0) object->selectedLines.insert({f, e});
@@ -132,7 +133,7 @@ void PrepareSettings(FuzzedDataProvider& in, int menu) {
     fs::remove_all(SettingsRoot(), ignored);
     fs::create_directories(SettingsRoot(), ignored);
     switch (in.ConsumeIntegralInRange<int>(0, 4)) {
-        case 0: break;  // no Object folder: the file can't be opened
+        case 0: break;                                                   // no Object folder: the file can't be opened
         case 1: gHostSession.systemPath = std::string(300, 'x'); break;  // a folder too long for the path
         case 2: fs::create_directories(SettingsRoot() / "Object", ignored); break;  // no file yet
         default: {
@@ -156,7 +157,21 @@ void ScriptWindows(FuzzedDataProvider& in) {
         ScriptDialogCreationFailure();
         return;
     }
-    static const int kIds[] = {IDC_RADIO_ANOTHER_LOCAL, IDC_RADIO_CENTER_OF_GRAVITY, IDC_RADIO_FACE, IDC_RADIO_MIRROR, IDC_CHECK_TRANSFORM, IDC_CHECK_MIRROR_X, IDC_CHECK_MIRROR_Y, IDC_CHECK_MIRROR_Z, IDC_CHECK_MOVE, IDC_CHECK_ROTATE, IDC_CHECK_SIZE, IDC_RADIO_LINE, IDC_COMBO_OBJECTS, 1, 2};
+    static const int kIds[] = {IDC_RADIO_ANOTHER_LOCAL,
+                               IDC_RADIO_CENTER_OF_GRAVITY,
+                               IDC_RADIO_FACE,
+                               IDC_RADIO_MIRROR,
+                               IDC_CHECK_TRANSFORM,
+                               IDC_CHECK_MIRROR_X,
+                               IDC_CHECK_MIRROR_Y,
+                               IDC_CHECK_MIRROR_Z,
+                               IDC_CHECK_MOVE,
+                               IDC_CHECK_ROTATE,
+                               IDC_CHECK_SIZE,
+                               IDC_RADIO_LINE,
+                               IDC_COMBO_OBJECTS,
+                               1,
+                               2};
     std::vector<std::string> actions;
     const int count = in.ConsumeIntegralInRange<int>(0, 6);
     for (int i = 0; i < count; ++i) {
@@ -202,8 +217,8 @@ void CheckRun(int menu, int result, const std::string& before, bool heldNonFinit
     }
     if (!refused.empty()) Fail("the plug-in made a call the host refuses", refused);
     if (result == 0 && DocumentSnapshot() != before) {
-        Fail("a run that returned 0 changed the document", "menu " + std::to_string(menu) + "\nbefore:\n" + before +
-                                                               "after:\n" + DocumentSnapshot());
+        Fail("a run that returned 0 changed the document",
+             "menu " + std::to_string(menu) + "\nbefore:\n" + before + "after:\n" + DocumentSnapshot());
     }
     if (!heldNonFinite) {
         for (const HostCall& call : gHostSession.calls) {
@@ -211,7 +226,7 @@ void CheckRun(int menu, int result, const std::string& before, bool heldNonFinit
             for (float v : call.values) {
                 if (!Finite(v)) {
                     Fail("a write that is not finite", call.function + " code " + std::to_string(call.code) +
-                                                            " in menu " + std::to_string(menu) + "\nbefore:\n" + before);
+                                                           " in menu " + std::to_string(menu) + "\nbefore:\n" + before);
                 }
             }
         }

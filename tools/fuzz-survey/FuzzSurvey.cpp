@@ -53,10 +53,13 @@ float PickCoordinate(FuzzedDataProvider& in) {
         case 0: return 0.0f;
         case 1: return -0.0f;
         case 2: return std::numeric_limits<float>::quiet_NaN();
-        case 3: return in.ConsumeBool() ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity();
+        case 3:
+            return in.ConsumeBool() ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity();
         case 4: return in.ConsumeBool() ? 3.0e38f : -1.0e-40f;
         // Small whole numbers, so that points coincide often.
-        case 5: case 6: case 7: return float(in.ConsumeIntegralInRange<int>(-3, 3));
+        case 5:
+        case 6:
+        case 7: return float(in.ConsumeIntegralInRange<int>(-3, 3));
         default: return in.ConsumeFloatingPointInRange<float>(-1000.0f, 1000.0f);
     }
 }
@@ -120,12 +123,14 @@ void CheckSurvey(Point3 returned) {
         Check(SameBits(s.centroid, zero), "no points, yet the centroid is not (0, 0, 0)");
         Check(SameBits(s.pointSum, zero), "no points, yet something was summed");
     } else {
-        Check(SameValue(s.centroid.x, float(double(s.pointSum.x) / s.pointCount)), "centroid x is pointSum.x / pointCount");
-        Check(SameValue(s.centroid.y, float(double(s.pointSum.y) / s.pointCount)), "centroid y is pointSum.y / pointCount");
-        Check(SameValue(s.centroid.z, float(double(s.pointSum.z) / s.pointCount)), "centroid z is pointSum.z / pointCount");
+        Check(SameValue(s.centroid.x, float(double(s.pointSum.x) / s.pointCount)),
+              "centroid x is pointSum.x / pointCount");
+        Check(SameValue(s.centroid.y, float(double(s.pointSum.y) / s.pointCount)),
+              "centroid y is pointSum.y / pointCount");
+        Check(SameValue(s.centroid.z, float(double(s.pointSum.z) / s.pointCount)),
+              "centroid z is pointSum.z / pointCount");
     }
-    Check(SameValue(returned.x, s.centroid.x) && SameValue(returned.y, s.centroid.y) &&
-              SameValue(returned.z, s.centroid.z),
+    Check(SameValue(returned.x, s.centroid.x) && SameValue(returned.y, s.centroid.y) && SameValue(returned.z, s.centroid.z),
           "SurveySelection returns the centroid");
     for (const Point3& sample : s.samples) {
         Check(SameBits(sample, zero) || IsDocumentVertex(sample), "a sample is neither (0, 0, 0) nor a vertex");
@@ -135,13 +140,13 @@ void CheckSurvey(Point3 returned) {
 // The host's point functions, and what the stand-ins for them saw and do.
 // Written by LLVMFuzzerTestOneInput and the stand-ins; read by the checks.
 struct PointProbe {
-    MQObj_GetFacePointCountFunction pointCount;  // the host's own
-    MQObj_GetFacePointArrayFunction pointArray;  // the host's own
-    ObjectHandle inflatedObject;                 // the object whose face 0 reports inflatedCount, or null
-    int inflatedCount;                           // what it reports
+    MQObj_GetFacePointCountFunction pointCount;      // the host's own
+    MQObj_GetFacePointArrayFunction pointArray;      // the host's own
+    ObjectHandle inflatedObject;                     // the object whose face 0 reports inflatedCount, or null
+    int inflatedCount;                               // what it reports
     std::set<std::pair<ObjectHandle, int>> fetched;  // faces fetched in the current survey
-    int fetchedTwice;                            // 1 once a face was fetched again
-    int fetchedInflated;                         // 1 once the inflated face was fetched
+    int fetchedTwice;                                // 1 once a face was fetched again
+    int fetchedInflated;                             // 1 once the inflated face was fetched
 };
 
 PointProbe gPointProbe;
