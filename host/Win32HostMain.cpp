@@ -296,6 +296,9 @@ void ReportTimeout(const std::string& error) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
+    // The one-line reasons end in a plain line feed, as everything else in
+    // the terminal the wrapper runs in.
+    _setmode(_fileno(stderr), _O_BINARY);
     std::vector<std::string> words;
     for (int i = 1; i < argc; ++i) words.push_back(Utf8FromWide(argv[i]));
     Arguments args;
