@@ -1,0 +1,136 @@
+// The bundled host's set of selected lines: what a std::set of pairs gave
+// its callers (membership, size, iteration in increasing order), through
+// its hash table's growth and its lazy sorting.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <random>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "host/HostLineSet.h"
+
+namespace {
+
+using Line = std::pair<int, int>;
+
+std::string Name(Line line) { return "(" + std::to_string(line.first) + ", " + std::to_string(line.second) + ")"; }
+
+std::vector<Line> Walk(const HostLineSet& set) {
+    std::vector<Line> lines;
+    for (const Line& line : set) lines.push_back(line);
+    return lines;
+}
+
+TEST(HostLineSet, InsertsOnceAndCountsPresentAndAbsentPairs) {
+    HostLineSet set;
+    EXPECT_TRUE(set.empty()) << "a new set";
+    EXPECT_EQ(set.count({0, 0}), 0u) << "a new set holds nothing";
+    // clang-format off
+    const std::vector<Line> present = {
+        {0, 0}, {0, 1}, {1, 0}, {-1, 0}, {0, -1}, {INT_MIN, INT_MIN}, {INT_MAX, INT_MAX}, {INT_MIN, INT_MAX},
+        {INT_MAX, INT_MIN}, {7, 1000000}, {1000000, 7}, {-5, -5},
+    };
+    const std::vector<Line> absent = {
+        {1, 1}, {0, 2}, {2, 0}, {-1, -1}, {INT_MIN, 0}, {0, INT_MIN}, {INT_MAX, 0}, {INT_MAX, INT_MAX - 1},
+        {INT_MIN + 1, INT_MIN}, {7, 999999}, {5, -5}, {-5, 5},
+    };
+    // clang-format on
+    for (const Line& line : present) EXPECT_TRUE(set.insert(line)) << "first insert of " << Name(line);
+    for (const Line& line : present) EXPECT_FALSE(set.insert(line)) << "second insert of " << Name(line);
+    EXPECT_EQ(set.size(), present.size()) << "each pair counted once";
+    EXPECT_FALSE(set.empty()) << "after inserts";
+    for (const Line& line : present) EXPECT_EQ(set.count(line), 1u) << "present " << Name(line);
+    for (const Line& line : absent) EXPECT_EQ(set.count(line), 0u) << "absent " << Name(line);
+
+    set.clear();
+    EXPECT_TRUE(set.empty()) << "after clear";
+    for (const Line& line : present) EXPECT_EQ(set.count(line), 0u) << "after clear, " << Name(line);
+    EXPECT_TRUE(set.insert({3, 4})) << "an insert after clear";
+    EXPECT_EQ(set.count({3, 4}), 1u) << "found after clear and insert";
+}
+
+TEST(HostLineSet, IteratesInIncreasingOrderAfterInsertsOutOfOrder) {
+    HostLineSet set;
+    for (const Line& line : std::vector<Line>{{2, 1}, {0, 3}, {INT_MAX, 0}, {-1, 5}, {2, 0}, {0, -2}, {INT_MIN, 9}})
+        set.insert(line);
+    const std::vector<Line> sorted = {{INT_MIN, 9}, {-1, 5}, {0, -2}, {0, 3}, {2, 0}, {2, 1}, {INT_MAX, 0}};
+    EXPECT_EQ(Walk(set), sorted) << "pairs in (face, edge) order, negative indices first";
+    for (const Line& line : sorted) EXPECT_EQ(set.count(line), 1u) << "after sorting, " << Name(line);
+    EXPECT_EQ(set.count({2, 2}), 0u) << "after sorting, an absent pair";
+
+    set.insert({1, 0});
+    set.insert({-1, 4});
+    EXPECT_EQ(Walk(set), (std::vector<Line>{{INT_MIN, 9}, {-1, 4}, {-1, 5}, {0, -2}, {0, 3}, {1, 0}, {2, 0}, {2, 1}, {INT_MAX, 0}}))
+        << "inserts after an iteration are sorted in on the next one";
+
+    const HostLineSet listed = {{3, 0}, {1, 2}, {1, 2}, {1, 1}};
+    EXPECT_EQ(Walk(listed), (std::vector<Line>{{1, 1}, {1, 2}, {3, 0}})) << "built from a list with a duplicate";
+    HostLineSet copy = listed;
+    copy.insert({0, 0});
+    EXPECT_EQ(listed.size(), 3u) << "a copy's insert leaves the original as it was";
+    EXPECT_EQ(listed.count({0, 0}), 0u) << "a copy's insert leaves the original as it was";
+    copy = {{5, 5}};
+    EXPECT_EQ(Walk(copy), (std::vector<Line>{{5, 5}})) << "assigned from a list, the old pairs are gone";
+}
+
+// Far past the first table, with the quads' pattern of four edges a face and
+// one long face of every edge, inserted backwards so that sorting moves them
+// all.
+TEST(HostLineSet, GrowsPastItsTable) {
+    const int faces = 50000;
+    HostLineSet set;
+    for (int f = faces - 1; f >= 0; --f) {
+        for (int e = 3; e >= 0; --e) set.insert({f, e});
+    }
+    for (int e = 0; e < 4 * faces; ++e) set.insert({faces, e});
+    ASSERT_EQ(set.size(), size_t(8 * faces)) << "every pair held";
+    for (int pass = 0; pass < 2; ++pass) {
+        const char* when = pass == 0 ? "before sorting" : "after sorting";
+        int missing = 0, extra = 0;
+        for (int f = 0; f < faces; ++f) {
+            for (int e = 0; e < 4; ++e) missing += set.count({f, e}) == 1 ? 0 : 1;
+            extra += int(set.count({f, 4}) + set.count({f, -1}));
+        }
+        for (int e = 0; e < 4 * faces; ++e) missing += set.count({faces, e}) == 1 ? 0 : 1;
+        extra += int(set.count({faces, 4 * faces}) + set.count({faces + 1, 0}));
+        EXPECT_EQ(missing, 0) << "present pairs not found, " << when;
+        EXPECT_EQ(extra, 0) << "absent pairs found, " << when;
+        if (pass == 0) {
+            const std::vector<Line> lines = Walk(set);
+            ASSERT_EQ(lines.size(), size_t(8 * faces)) << "the walk";
+            EXPECT_EQ(lines.front(), Line(0, 0)) << "the walk's first pair";
+            EXPECT_EQ(lines[4 * faces], Line(faces, 0)) << "the long face's first pair";
+            EXPECT_EQ(lines.back(), Line(faces, 4 * faces - 1)) << "the walk's last pair";
+        }
+    }
+}
+
+// A random mix of inserts, queries and walks on a small range, so that
+// duplicates and neighbouring pairs are frequent, checked against std::set.
+TEST(HostLineSet, BehavesAsAStdSetOnARandomSequence) {
+    std::mt19937 random(20261230);
+    std::uniform_int_distribution<int> index(-40, 40), operation(0, 99);
+    HostLineSet set;
+    std::set<Line> reference;
+    for (int step = 0; step < 200000; ++step) {
+        const Line line{index(random), index(random)};
+        const int what = operation(random);
+        const std::string at = "step " + std::to_string(step) + ", " + Name(line);
+        if (what < 50) {
+            ASSERT_EQ(set.insert(line), reference.insert(line).second) << at << ": insert";
+        } else if (what < 98) {
+            ASSERT_EQ(set.count(line), reference.count(line)) << at << ": count";
+        } else if (what < 99) {
+            ASSERT_EQ(Walk(set), std::vector<Line>(reference.begin(), reference.end())) << at << ": walk";
+        } else if (step % 7 == 0) {
+            set.clear();
+            reference.clear();
+        }
+        ASSERT_EQ(set.size(), reference.size()) << at << ": size";
+    }
+}
+
+}  // namespace
