@@ -6,7 +6,6 @@
 
 #include <cstddef>
 #include <memory>
-#include <set>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -14,6 +13,7 @@
 
 #include "host/HostFaceList.h"
 #include "host/HostIndexSet.h"
+#include "host/HostLineSet.h"
 #include "interface/GeometryTypes.h"
 
 // A 4x4 matrix in the host's layout (row-major, row vectors), in doubles.
@@ -32,7 +32,7 @@ struct HostObject {
     HostFaceList faces;                           // vertex indices of each face, any point count
     HostIndexSet selectedVertices;                // vertex indices
     HostIndexSet selectedFaces;                   // face indices
-    std::set<std::pair<int, int>> selectedLines;  // (face, edge): edge e runs from point e to the next
+    HostLineSet selectedLines;                    // (face, edge): edge e runs from point e to the next
 };
 
 // A document: object slots in index order (null = empty slot) and the

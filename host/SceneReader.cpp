@@ -468,6 +468,7 @@ private:
                 return Fail(at + ".select.faces" + Index(int(i)), OutOfRange(face, faceCount, "faces"));
             object->selectedFaces.insert(face);
         }
+        object->selectedLines.reserve(selection.lines.size());
         for (size_t i = 0; i < selection.lines.size(); ++i) {
             const std::pair<int, int> line = selection.lines[i];
             const std::string lineAt = at + ".select.lines" + Index(int(i));
