@@ -59,8 +59,9 @@ HostLineSet::Iterator HostLineSet::begin() const {
 }
 
 void HostLineSet::Place(uint64_t key) {
+    const size_t step = Step(key);
     size_t slot = Home(key);
-    while (slots[slot] != kEmptySlot) slot = Next(slot);
+    while (slots[slot] != kEmptySlot) slot = (slot + step) & (slots.size() - 1);
     slots[slot] = key;
 }
 

@@ -3,10 +3,10 @@
 // costs the same on a million lines as on a few and reading a scene
 // allocates only when the vector or the table doubles (a tree allocates a
 // node per line, and its look-ups on a million lines leave the processor's
-// caches). Runs of 16 edges of a face take neighbouring slots, so that a
-// walk along a face's edges reads the table a cache line at a time, while
-// a face of many edges still spreads over the table instead of making one
-// long cluster that every other key probes through.
+// caches). A face's edges take neighbouring slots, so that a walk along a
+// face's edges reads the table in order; a key whose slot is taken moves
+// on by a step of its own hash, so that a face of many edges is no cluster
+// that other keys must walk through.
 #pragma once
 
 #include <cstddef>
@@ -64,18 +64,25 @@ private:
     static std::pair<int, int> Pair(uint64_t key) {
         return {int(uint32_t(key >> 32) ^ 0x80000000u), int(uint32_t(key) ^ 0x80000000u)};
     }
-    // The face and the edge's run of 16 scrambled (every bit reaches the
-    // low bits), the edge's place in its run added as it is.
+    // The face scrambled (every bit of it reaches the low bits), the edge
+    // added as it is.
     size_t Home(uint64_t key) const {
-        uint64_t h = key >> 4;
+        uint32_t h = uint32_t(key >> 32);
+        h ^= h >> 16;
+        h *= 0x85ebca6bu;
+        h ^= h >> 13;
+        h *= 0xc2b2ae35u;
+        h ^= h >> 16;
+        return size_t(h + uint32_t(key)) & (slots.size() - 1);
+    }
+    // An odd step, so that a key's probes visit every slot of the table.
+    size_t Step(uint64_t key) const {
+        uint64_t h = key;
         h ^= h >> 33;
         h *= 0xff51afd7ed558ccdull;
         h ^= h >> 33;
-        h *= 0xc4ceb9fe1a85ec53ull;
-        h ^= h >> 33;
-        return size_t(h + (key & 15)) & (slots.size() - 1);
+        return size_t(h >> 20) | 1;
     }
-    size_t Next(size_t slot) const { return (slot + 1) & (slots.size() - 1); }
     void Place(uint64_t key);        // puts a key that is not in the table into it
     void Rebuild(size_t slotCount);  // a table of that many slots (a power of two) for the keys
 
@@ -89,7 +96,12 @@ inline size_t HostLineSet::count(std::pair<int, int> line) const {
     const uint64_t key = Key(line);
     if (key == kEmptySlot) return holdsEmptySlotKey ? 1 : 0;
     if (slots.empty()) return 0;
-    for (size_t slot = Home(key);; slot = Next(slot)) {
+    size_t slot = Home(key);
+    if (slots[slot] == key) return 1;
+    if (slots[slot] == kEmptySlot) return 0;
+    const size_t step = Step(key);
+    for (;;) {
+        slot = (slot + step) & (slots.size() - 1);
         if (slots[slot] == key) return 1;
         if (slots[slot] == kEmptySlot) return 0;
     }

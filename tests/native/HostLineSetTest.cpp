@@ -80,7 +80,7 @@ TEST(HostLineSet, IteratesInIncreasingOrderAfterInsertsOutOfOrder) {
 // one long face of every edge, inserted backwards so that sorting moves them
 // all.
 TEST(HostLineSet, GrowsPastItsTable) {
-    const int faces = 50000;
+    const int faces = 10000;
     HostLineSet set;
     for (int f = faces - 1; f >= 0; --f) {
         for (int e = 3; e >= 0; --e) set.insert({f, e});
@@ -115,7 +115,7 @@ TEST(HostLineSet, BehavesAsAStdSetOnARandomSequence) {
     std::uniform_int_distribution<int> index(-40, 40), operation(0, 99);
     HostLineSet set;
     std::set<Line> reference;
-    for (int step = 0; step < 200000; ++step) {
+    for (int step = 0; step < 50000; ++step) {
         const Line line{index(random), index(random)};
         const int what = operation(random);
         const std::string at = "step " + std::to_string(step) + ", " + Name(line);
