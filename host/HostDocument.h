@@ -23,16 +23,16 @@ struct HostMatrix {
 
 // One object of the document.
 struct HostObject {
-    std::string name;                             // as MQObj_GetName gives it (code page 932 bytes)
-    int depth = 0;                                // 0 = top level; the parent is the nearest earlier object higher up
-    Point3 scaling{1.0f, 1.0f, 1.0f};             // local scaling
-    EulerAngles rotation{0.0f, 0.0f, 0.0f};       // local rotation, degrees
-    Point3 translation{0.0f, 0.0f, 0.0f};         // local translation
-    std::vector<Point3> vertices;                 // positions in the space of the global matrices
-    HostFaceList faces;                           // vertex indices of each face, any point count
-    HostIndexSet selectedVertices;                // vertex indices
-    HostIndexSet selectedFaces;                   // face indices
-    HostLineSet selectedLines;                    // (face, edge): edge e runs from point e to the next
+    std::string name;                        // as MQObj_GetName gives it (code page 932 bytes)
+    int depth = 0;                           // 0 = top level; the parent is the nearest earlier object higher up
+    Point3 scaling{1.0f, 1.0f, 1.0f};        // local scaling
+    EulerAngles rotation{0.0f, 0.0f, 0.0f};  // local rotation, degrees
+    Point3 translation{0.0f, 0.0f, 0.0f};    // local translation
+    std::vector<Point3> vertices;            // positions in the space of the global matrices
+    HostFaceList faces;                      // vertex indices of each face, any point count
+    HostIndexSet selectedVertices;           // vertex indices
+    HostIndexSet selectedFaces;              // face indices
+    HostLineSet selectedLines;               // (face, edge): edge e runs from point e to the next
 };
 
 // A document: object slots in index order (null = empty slot) and the
