@@ -33,10 +33,10 @@ runs=(
   "simple-cube|--edition en --scene examples/cube.json --menu simple"
   "center-cube|--edition en --scene examples/cube.json --menu center --answer yes"
   "dialog-gravity|--edition en --scene examples/dialog-gravity.json --menu dialog"
-  "dialog-line|--edition en --scene examples/dialog-line.json --menu dialog --dialog click:1014"
+  "dialog-line|--edition en --scene examples/dialog-line.json --menu dialog --dialog click:1014 --dialog ok"
   "dialog-face|--edition en --scene examples/dialog-face.json --menu dialog"
   "dialog-mirror|--edition en --scene examples/dialog-mirror.json --menu dialog"
-  "dialog-another|--edition en --scene examples/dialog-another.json --menu dialog --dialog click:1001 --dialog select:1 --dialog click:1014"
+  "dialog-another|--edition en --scene examples/dialog-another.json --menu dialog --dialog click:1001 --dialog select:1 --dialog click:1014 --dialog ok"
   "simple-hierarchy|--edition ja --scene examples/hierarchy.json --menu simple"
 )
 for run in "${runs[@]}"; do
