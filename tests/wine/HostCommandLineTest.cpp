@@ -5,10 +5,10 @@
 
 #include <direct.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "host/Win32Files.h"
 #include "host/Win32Text.h"
 #include "host/Win32Watchdog.h"
 #include "tests/DialogControls.h"
@@ -38,10 +38,7 @@ ProgramRun RunHostProgram(const std::string& arguments, const std::string& folde
 std::string FirstLine(const std::string& text) { return text.substr(0, text.find_first_of("\r\n")); }
 
 void WriteFile(const std::string& path, const std::string& text) {
-    FILE* file = _wfopen(WideFromUtf8(path).c_str(), L"wb");
-    ASSERT_NE(file, nullptr) << "can write " << path;
-    std::fwrite(text.data(), 1, text.size(), file);
-    std::fclose(file);
+    ASSERT_EQ(WriteWholeFile(path, text.data(), text.size()), 1) << "can write " << path;
 }
 
 class HostCommandLine : public ::testing::Test {

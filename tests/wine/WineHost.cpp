@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <map>
 
 #include "host/SceneJson.h"
+#include "host/Win32Files.h"
 #include "host/Win32Text.h"
 
 #define STB_IMAGE_IMPLEMENTATION
@@ -97,12 +97,7 @@ WineRun RunWineMenuWithPlugin(const PluginModule& plugin, HostDocument document,
 
 std::string ReadWineFile(const std::string& path) {
     std::string text;
-    FILE* file = _wfopen(WideFromUtf8(path).c_str(), L"rb");
-    if (!file) return text;
-    char buffer[65536];
-    size_t read = 0;
-    while ((read = std::fread(buffer, 1, sizeof(buffer), file)) > 0) text.append(buffer, read);
-    std::fclose(file);
+    ReadWholeFile(path, &text);
     return text;
 }
 
