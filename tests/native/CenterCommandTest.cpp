@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "commands/CenterCommand.h"
-#include "host/HostDocument.h"
+#include "host/session/HostSession.h"
 #include "plugin/PlatformUi.h"
 #include "tests/native/NativeHost.h"
 

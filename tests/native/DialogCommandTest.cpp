@@ -15,7 +15,7 @@
 #include "commands/DialogCommand.h"
 #include "geometry/LocalFrame.h"
 #include "geometry/Vector.h"
-#include "host/HostDocument.h"
+#include "host/session/HostSession.h"
 #include "plugin/PlatformUi.h"
 #include "tests/DialogControls.h"
 #include "tests/native/DialogCommandFixture.h"

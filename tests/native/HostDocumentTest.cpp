@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "commands/SimpleCommand.h"
-#include "host/HostDocument.h"
-#include "host/HostFunctions.h"
+#include "host/session/HostFunctions.h"
+#include "host/session/HostSession.h"
 #include "interface/HostApi.h"
 #include "tests/native/NativeHost.h"
 

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/HostLineSet.h"
+#include "host/document/HostLineSet.h"
 
 namespace {
 

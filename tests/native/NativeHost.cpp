@@ -4,7 +4,7 @@
 #include <cstring>
 #include <deque>
 
-#include "host/HostFunctions.h"
+#include "host/session/HostFunctions.h"
 #include "plugin/HostBinding.h"
 #include "plugin/PlatformUi.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "host/HostDocument.h"
+#include "host/session/HostSession.h"
 
 // One message box the plug-in showed.
 struct ShownBox {

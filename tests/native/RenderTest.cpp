@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "host/PngFile.h"
-#include "host/RenderScene.h"
-#include "host/RenderView.h"
+#include "host/files/PngFile.h"
+#include "host/picture/RenderScene.h"
+#include "host/picture/RenderView.h"
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_STATIC

@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "host/SceneJson.h"
+#include "host/files/SceneJson.h"
 
 namespace {
 

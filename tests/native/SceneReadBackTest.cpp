@@ -14,8 +14,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "host/HostFunctions.h"
-#include "host/SceneJson.h"
+#include "host/files/SceneJson.h"
+#include "host/session/HostFunctions.h"
 #include "plugin/Exports.h"
 #include "plugin/PlatformUi.h"
 #include "tests/DialogControls.h"

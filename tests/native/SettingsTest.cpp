@@ -15,7 +15,7 @@
 #include <sstream>
 #include <string>
 
-#include "host/HostDocument.h"
+#include "host/session/HostSession.h"
 #include "interface/HostApi.h"
 #include "options/CommandOptions.h"
 #include "options/Settings.h"

@@ -11,7 +11,7 @@
 #include "commands/DialogCommand.h"
 #include "commands/ShapeTransform.h"
 #include "geometry/LocalFrame.h"
-#include "host/HostDocument.h"
+#include "host/session/HostSession.h"
 #include "plugin/PlatformUi.h"
 #include "tests/DialogControls.h"
 #include "tests/native/DialogCommandFixture.h"

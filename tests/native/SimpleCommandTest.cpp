@@ -9,7 +9,7 @@
 
 #include "commands/SimpleCommand.h"
 #include "geometry/LocalFrame.h"
-#include "host/HostDocument.h"
+#include "host/session/HostSession.h"
 #include "plugin/PlatformUi.h"
 #include "tests/native/NativeHost.h"
 

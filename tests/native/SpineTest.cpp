@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "host/HostFunctions.h"
+#include "host/session/HostFunctions.h"
 #include "plugin/DocumentChecks.h"
 #include "plugin/Exports.h"
 #include "plugin/HostBinding.h"

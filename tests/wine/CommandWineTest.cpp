@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host/HostDocument.h"
+#include "host/session/HostSession.h"
 #include "tests/wine/WineHost.h"
 
 namespace {

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "host/HostDocument.h"
-#include "host/Win32Text.h"
+#include "host/program/Win32Text.h"
+#include "host/session/HostSession.h"
 #include "plugin/Exports.h"
 #include "tests/wine/WineHost.h"
 

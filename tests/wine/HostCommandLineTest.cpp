@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "host/Win32Files.h"
-#include "host/Win32Text.h"
-#include "host/Win32Watchdog.h"
+#include "host/program/Win32Files.h"
+#include "host/program/Win32Text.h"
+#include "host/program/Win32Watchdog.h"
 #include "tests/DialogControls.h"
 #include "tests/wine/WineHost.h"
 

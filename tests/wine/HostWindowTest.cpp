@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "host/HostDocument.h"
-#include "host/RenderScene.h"
-#include "host/Win32Automation.h"
-#include "host/Win32HostWindow.h"
-#include "host/Win32Screenshot.h"
-#include "host/Win32Text.h"
+#include "host/picture/RenderScene.h"
+#include "host/program/Win32Automation.h"
+#include "host/program/Win32HostWindow.h"
+#include "host/program/Win32Screenshot.h"
+#include "host/program/Win32Text.h"
+#include "host/session/HostSession.h"
 #include "tests/wine/WineHost.h"
 
 namespace {

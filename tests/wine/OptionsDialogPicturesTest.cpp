@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "host/HostDocument.h"
-#include "host/Win32HostRunner.h"
+#include "host/program/Win32HostRunner.h"
+#include "host/session/HostSession.h"
 #include "resources/ResourceIds.h"
 #include "tests/wine/WineHost.h"
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "host/HostDocument.h"
-#include "host/Win32Text.h"
+#include "host/document/HostDocument.h"
+#include "host/program/Win32Text.h"
 #include "tests/DialogControls.h"
 #include "tests/wine/WineHost.h"
 

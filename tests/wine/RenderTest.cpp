@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "host/RenderScene.h"
-#include "host/Win32Text.h"
+#include "host/picture/RenderScene.h"
+#include "host/program/Win32Text.h"
 #include "tests/wine/WineHost.h"
 
 namespace {

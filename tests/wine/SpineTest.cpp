@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "host/Win32Text.h"
+#include "host/program/Win32Text.h"
 #include "tests/wine/WineHost.h"
 
 namespace {

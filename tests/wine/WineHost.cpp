@@ -4,9 +4,9 @@
 
 #include <map>
 
-#include "host/SceneJson.h"
-#include "host/Win32Files.h"
-#include "host/Win32Text.h"
+#include "host/files/SceneJson.h"
+#include "host/program/Win32Files.h"
+#include "host/program/Win32Text.h"
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_STATIC

@@ -9,8 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "host/HostDocument.h"
-#include "host/Win32HostRunner.h"
+#include "host/program/Win32HostRunner.h"
+#include "host/session/HostSession.h"
 
 // The plug-in's menu entries, as MQModifyObject takes them.
 const int kDialogEntry = 0;  // the Dialog command

@@ -3,7 +3,7 @@
 // its shape transform.
 #pragma once
 
-#include "host/HostDocument.h"
+#include "host/session/HostSession.h"
 #include "options/CommandOptions.h"
 
 // Which document a benchmark needs.

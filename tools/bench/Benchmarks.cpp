@@ -14,7 +14,7 @@
 #include "commands/CenterCommand.h"
 #include "commands/ShapeTransform.h"
 #include "geometry/SelectionSurvey.h"
-#include "host/HostDocument.h"
+#include "host/session/HostSession.h"
 #include "plugin/PlatformUi.h"
 #include "tests/native/NativeHost.h"
 #include "tools/bench/AllocationCounter.h"

@@ -24,7 +24,7 @@
 #include <unistd.h>
 
 #include "geometry/LocalFrame.h"
-#include "host/HostDocument.h"
+#include "host/session/HostSession.h"
 #include "plugin/Exports.h"
 #include "plugin/PlatformUi.h"
 #include "resources/ResourceIds.h"

@@ -25,7 +25,7 @@
 #include <string>
 
 #include "geometry/SelectionSurvey.h"
-#include "host/HostDocument.h"
+#include "host/session/HostSession.h"
 #include "tests/native/NativeHost.h"
 
 namespace {

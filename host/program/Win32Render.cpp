@@ -1,12 +1,12 @@
-#include "host/Win32Render.h"
+#include "host/program/Win32Render.h"
 
 #include <windows.h>
 
 #include <algorithm>
 #include <cmath>
 
-#include "host/Win32Screenshot.h"
-#include "host/Win32Text.h"
+#include "host/program/Win32Screenshot.h"
+#include "host/program/Win32Text.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "host/SceneJson.h"
-#include "host/Win32Automation.h"
-#include "host/Win32Plugin.h"
+#include "host/files/SceneJson.h"
+#include "host/program/Win32Automation.h"
+#include "host/program/Win32Plugin.h"
 
 // The host version passed to MQCheckVersion when none is given.
 const unsigned int kDefaultHostVersion = 0x4000;

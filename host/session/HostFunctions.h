@@ -14,4 +14,3 @@ struct HostExport {
 int HostExportCount();                          // 169
 const HostExport& HostExportAt(int index);      // in binding-list order
 HostFunction FindHostExport(const char* name);  // null for a name the host lacks
-unsigned long HostCallCount();                  // host function calls so far; read from any thread (the watchdog)

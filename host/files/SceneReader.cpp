@@ -1,4 +1,4 @@
-#include "host/SceneReader.h"
+#include "host/files/SceneReader.h"
 
 #include <cctype>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "host/RenderView.h"
+#include "host/picture/RenderView.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "host/RenderScene.h"
+#include "host/picture/RenderScene.h"
 
 #include <algorithm>
 #include <cmath>
@@ -286,15 +286,6 @@ RenderPicture BeforeAfterPicture(const HostDocument& before, const HostDocument&
     const std::vector<std::string> outcome = RunCaption(run);
     second.caption.insert(second.caption.end(), outcome.begin(), outcome.end());
     return ComposePicture({first, second}, view, width, height, 1.0);
-}
-
-HostDocument CopyDocument(const HostDocument& document) {
-    HostDocument copy;
-    copy.current = document.current;
-    for (const std::unique_ptr<HostObject>& object : document.objects) {
-        copy.objects.push_back(object ? std::make_unique<HostObject>(*object) : nullptr);
-    }
-    return copy;
 }
 
 int ParseRenderSize(const std::string& text, int* width, int* height) {

@@ -1,46 +1,14 @@
-// The bundled host's document: objects, hierarchy, frames, vertices, faces
-// and selection, with the log of the plug-in's calls. The host does its own
-// matrix arithmetic here, in double precision, independently of the
-// plug-in's geometry code, so that each checks the other.
+// The one session the bundled host serves: its document, the log of the
+// plug-in's calls, and the document's hierarchy worked out for the host
+// functions.
 #pragma once
 
 #include <cstddef>
-#include <memory>
 #include <string>
 #include <unordered_map>
-#include <utility>
 #include <vector>
 
-#include "host/HostFaceList.h"
-#include "host/HostIndexSet.h"
-#include "host/HostLineSet.h"
-#include "interface/GeometryTypes.h"
-
-// A 4x4 matrix in the host's layout (row-major, row vectors), in doubles.
-struct HostMatrix {
-    double m[16];
-};
-
-// One object of the document.
-struct HostObject {
-    std::string name;                        // as MQObj_GetName gives it (code page 932 bytes)
-    int depth = 0;                           // 0 = top level; the parent is the nearest earlier object higher up
-    Point3 scaling{1.0f, 1.0f, 1.0f};        // local scaling
-    EulerAngles rotation{0.0f, 0.0f, 0.0f};  // local rotation, degrees
-    Point3 translation{0.0f, 0.0f, 0.0f};    // local translation
-    std::vector<Point3> vertices;            // positions in the space of the global matrices
-    HostFaceList faces;                      // vertex indices of each face, any point count
-    HostIndexSet selectedVertices;           // vertex indices
-    HostIndexSet selectedFaces;              // face indices
-    HostLineSet selectedLines;               // (face, edge): edge e runs from point e to the next
-};
-
-// A document: object slots in index order (null = empty slot) and the
-// current object's index (-1 = none).
-struct HostDocument {
-    std::vector<std::unique_ptr<HostObject>> objects;
-    int current = -1;
-};
+#include "host/document/HostDocument.h"
 
 // The session document's hierarchy, worked out once per document state so
 // that every host function answers without a scan or a walk up the
@@ -85,23 +53,6 @@ extern HostSession gHostSession;
 // The handle the host passes to MQModifyObject for gHostSession.document.
 struct HostDocumentOpaque;
 HostDocumentOpaque* HostDocumentHandle();
-
-// Matrix arithmetic of the host, in double precision.
-HostMatrix HostIdentity();
-HostMatrix HostMultiply(const HostMatrix& a, const HostMatrix& b);                          // a applied first
-HostMatrix HostRotationMatrix(double yawDegrees, double pitchDegrees, double rollDegrees);  // Rz(roll)*Rx(pitch)*Ry(yaw)
-HostMatrix HostLocalMatrix(const HostObject& object);  // scaling * rotation, translation row
-HostMatrix HostInverse(const HostMatrix& m);           // inverse of an affine matrix
-// Splits an affine matrix into scaling, rotation (degrees) and translation;
-// a reflection shows as a negative X scaling.
-void HostDecompose(const HostMatrix& m, Point3* scaling, EulerAngles* rotation, Point3* translation);
-
-// Any document, worked out afresh on each call, without recursion.
-int HostParentIndex(const HostDocument& document, int index);          // nearest earlier object higher up, -1 for none
-HostMatrix HostGlobalMatrix(const HostDocument& document, int index);  // local * parent's global
-int HostObjectIndex(const HostDocument& document, const HostObject* object);  // -1 when not in the document
-std::vector<int> HostParentIndices(const HostDocument& document);             // every slot's parent, in one pass
-std::vector<HostMatrix> HostGlobalMatrices(const HostDocument& document);     // every slot's global, in one pass
 
 // gHostSession.document through gHostSession.hierarchy: each call O(1).
 void HostRefreshHierarchy();                            // works the hierarchy out anew for the session's document

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "host/HostDocument.h"
-#include "host/RenderView.h"
-#include "host/SceneJson.h"
+#include "host/document/HostDocument.h"
+#include "host/files/SceneJson.h"
+#include "host/picture/RenderView.h"
 
 // An 8-bit RGB colour.
 struct RenderColor {
@@ -110,6 +110,5 @@ RenderPicture ComposePicture(const std::vector<RenderPanelSource>& panels, const
 // The picture of a run: "before" and "after" side by side, the run's caption under "after".
 RenderPicture BeforeAfterPicture(const HostDocument& before, const HostDocument& after, const RunRecord& run,
                                  const RenderCamera& view, int width, int height, NameConversion toUtf8);
-HostDocument CopyDocument(const HostDocument& document);  // a deep copy, for the picture's "before" and for undo
 int ParseRenderSize(const std::string& text, int* width, int* height);  // "WxH", each 16 to 8192; 0 otherwise
 std::string FormatRenderNumber(double value);  // at most three decimals, no trailing zeros, no "-0"

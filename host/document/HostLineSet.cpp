@@ -1,4 +1,4 @@
-#include "host/HostLineSet.h"
+#include "host/document/HostLineSet.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "host/PngFile.h"
+#include "host/files/PngFile.h"
 
 #include <cstddef>
 #include <cstdlib>

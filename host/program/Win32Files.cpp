@@ -1,8 +1,8 @@
-#include "host/Win32Files.h"
+#include "host/program/Win32Files.h"
 
 #include <cstdio>
 
-#include "host/Win32Text.h"
+#include "host/program/Win32Text.h"
 
 int ReadWholeFile(const std::string& path, std::string* bytes) {
     FILE* file = _wfopen(WideFromUtf8(path).c_str(), L"rb");

@@ -9,10 +9,10 @@
 
 #include <string>
 
-#include "host/RenderView.h"
-#include "host/SceneJson.h"
-#include "host/Win32Automation.h"
-#include "host/Win32Plugin.h"
+#include "host/files/SceneJson.h"
+#include "host/picture/RenderView.h"
+#include "host/program/Win32Automation.h"
+#include "host/program/Win32Plugin.h"
 
 // Menu command identifiers of the window, as WM_COMMAND carries them.
 const int kHostCommandOpen = 100;      // File > Open scene...

@@ -1,12 +1,12 @@
-#include "host/Win32Screenshot.h"
+#include "host/program/Win32Screenshot.h"
 
 #include <windows.h>
 
 #include <cstdint>
 #include <vector>
 
-#include "host/PngFile.h"
-#include "host/Win32Files.h"
+#include "host/files/PngFile.h"
+#include "host/program/Win32Files.h"
 
 std::vector<uint8_t> RgbFromDibRows(const void* bits, int width, int height) {
     const int stride = (width * 3 + 3) & ~3;

@@ -1,4 +1,4 @@
-#include "host/SceneJson.h"
+#include "host/files/SceneJson.h"
 
 #include <charconv>
 #include <cmath>

@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "host/HostDocument.h"
-#include "host/RenderScene.h"
-#include "host/SceneJson.h"
-#include "host/Win32Files.h"
-#include "host/Win32HostRunner.h"
-#include "host/Win32HostWindow.h"
-#include "host/Win32Render.h"
-#include "host/Win32Text.h"
-#include "host/Win32Watchdog.h"
+#include "host/files/SceneJson.h"
+#include "host/picture/RenderScene.h"
+#include "host/program/Win32Files.h"
+#include "host/program/Win32HostRunner.h"
+#include "host/program/Win32HostWindow.h"
+#include "host/program/Win32Render.h"
+#include "host/program/Win32Text.h"
+#include "host/program/Win32Watchdog.h"
+#include "host/session/HostSession.h"
 
 namespace {
 

@@ -1,18 +1,10 @@
-// The bundled host's files: the record of one run (boxes, dialog, calls,
-// errors, scene after) and the document, written as JSON text directly,
-// each vector and matrix on one line; the scene reader is SceneReader.h.
-// Names are UTF-8 in the files; the conversion to and from the host's code
-// page is passed in, so that this code runs natively too.
+// What one menu run of the host gave: every message box, the options
+// dialog as it opened and how it ended, and the run's result, faults and
+// warnings, beside the session's calls, errors and document.
 #pragma once
 
 #include <string>
 #include <vector>
-
-#include "host/HostDocument.h"
-#include "host/SceneReader.h"
-
-// Converts an object name from the host's character set to UTF-8.
-typedef std::string (*NameConversion)(const std::string& name);
 
 // One message box as the host saw it. Written by the host's runner.
 struct BoxRecord {
@@ -49,13 +41,3 @@ struct RunRecord {
     std::vector<std::string> hostErrors;  // faults the runner found (answers the box lacks)
     std::vector<std::string> warnings;    // fallbacks and ignored actions of the run, one sentence each
 };
-
-std::string KeepNameBytes(const std::string& name);  // names pass unchanged (native runs)
-
-// The document in the scene file's form, each object with its "global" matrix.
-std::string SceneText(const HostDocument& document, NameConversion toUtf8);
-// The whole output of a run: result, boxes, dialog, calls, errors, warnings, scene.
-std::string RunText(const RunRecord& run, const HostSession& session, NameConversion toUtf8);
-// A float as the shortest JSON text that reads back as the same float; a
-// value that is not finite as the string "NaN", "Infinity" or "-Infinity".
-std::string FloatText(float value);

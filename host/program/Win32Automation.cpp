@@ -1,4 +1,4 @@
-#include "host/Win32Automation.h"
+#include "host/program/Win32Automation.h"
 
 #include <windows.h>
 
@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <set>
 
-#include "host/Win32Screenshot.h"
-#include "host/Win32Text.h"
-#include "host/Win32Watchdog.h"
+#include "host/program/Win32Screenshot.h"
+#include "host/program/Win32Text.h"
+#include "host/program/Win32Watchdog.h"
 #include "resources/ResourceIds.h"
 
 namespace {

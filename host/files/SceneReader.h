@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "host/HostDocument.h"
+#include "host/document/HostDocument.h"
 
 // Converts an object name from UTF-8 to the host's character set; 0 when a
 // character has no form there.

@@ -1,26 +1,22 @@
-#include "host/HostFunctions.h"
+#include "host/session/HostFunctions.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <string>
 
-#include "host/HostDocument.h"
+#include "host/document/HostDocument.h"
+#include "host/session/HostProgress.h"
+#include "host/session/HostSession.h"
 
 namespace {
 
 HostDocument& Document() { return gHostSession.document; }
 
-// Host function calls so far: the host's thread counts, the watchdog reads.
-std::atomic<unsigned long> gCallCount{0};
-
-void CountCall() { gCallCount.store(gCallCount.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed); }
-
 // The object behind a handle the plug-in passed, or null with an error
 // recorded when it is not an object of the document.
 HostObject* ObjectOf(ObjectHandle handle, const char* function) {
-    CountCall();
+    BumpHostProgress();
     HostObject* object = reinterpret_cast<HostObject*>(handle);
     if (HostSessionIndex(object) < 0) {
         gHostSession.errors.push_back(std::string(function) + ": no object");
@@ -37,7 +33,7 @@ bool CheckDocumentHandle(DocumentHandle doc, const char* function) {
 
 // The object at an index the plug-in passed for a selection query.
 HostObject* ObjectAt(int index, const char* function) {
-    CountCall();
+    BumpHostProgress();
     if (index >= 0 && index < int(Document().objects.size()) && Document().objects[index]) {
         return Document().objects[index].get();
     }
@@ -47,7 +43,7 @@ HostObject* ObjectAt(int index, const char* function) {
 
 void Log(const char* function, const HostObject* object = nullptr, int code = -1, const float* values = nullptr,
          int valueCount = 0) {
-    CountCall();
+    BumpHostProgress();
     HostCall call;
     call.function = function;
     call.object = HostSessionIndex(object);
@@ -57,7 +53,7 @@ void Log(const char* function, const HostObject* object = nullptr, int code = -1
 }
 
 void LogIndex(const char* function, int objectIndex, int code = -1) {
-    CountCall();
+    BumpHostProgress();
     HostCall call;
     call.function = function;
     call.object = objectIndex;
@@ -353,8 +349,6 @@ const int kHostExportCount = sizeof(kHostExports) / sizeof(kHostExports[0]);
 int HostExportCount() { return kHostExportCount; }
 
 const HostExport& HostExportAt(int index) { return kHostExports[index]; }
-
-unsigned long HostCallCount() { return gCallCount.load(std::memory_order_relaxed); }
 
 HostFunction FindHostExport(const char* name) {
     for (int i = 0; i < kHostExportCount; ++i) {

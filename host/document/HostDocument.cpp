@@ -1,10 +1,6 @@
-#include "host/HostDocument.h"
+#include "host/document/HostDocument.h"
 
 #include <cmath>
-
-HostSession gHostSession;
-
-HostDocumentOpaque* HostDocumentHandle() { return reinterpret_cast<HostDocumentOpaque*>(&gHostSession.document); }
 
 namespace {
 
@@ -146,12 +142,10 @@ int HostObjectIndex(const HostDocument& document, const HostObject* object) {
     return -1;
 }
 
-namespace {
-
 // Walks the slots once with the chain of open ancestors (depths strictly
 // rising): an object closes every open one at its depth or deeper, and the
 // one left on top is its parent. An object's subtree ends where it is closed.
-void WorkOutParents(const HostDocument& document, std::vector<int>* parents, std::vector<int>* subtreeEnds) {
+void HostWorkOutParents(const HostDocument& document, std::vector<int>* parents, std::vector<int>* subtreeEnds) {
     const int count = int(document.objects.size());
     parents->assign(count, -1);
     subtreeEnds->assign(count, count);
@@ -173,8 +167,8 @@ void WorkOutParents(const HostDocument& document, std::vector<int>* parents, std
 
 // The global matrices of slots [begin, end) from their local frames and
 // their parents' globals, in index order: a parent comes before its children.
-void WorkOutGlobals(const HostDocument& document, const std::vector<int>& parents, int begin, int end,
-                    std::vector<HostMatrix>* globals, std::vector<HostMatrix>* inverses) {
+void HostWorkOutGlobals(const HostDocument& document, const std::vector<int>& parents, int begin, int end,
+                        std::vector<HostMatrix>* globals, std::vector<HostMatrix>* inverses) {
     for (int i = begin; i < end; ++i) {
         const HostObject* object = document.objects[i].get();
         if (!object) {
@@ -187,103 +181,24 @@ void WorkOutGlobals(const HostDocument& document, const std::vector<int>& parent
     }
 }
 
-HostHierarchy& Hierarchy() {
-    HostHierarchy& hierarchy = gHostSession.hierarchy;
-    const std::vector<std::unique_ptr<HostObject>>& slots = gHostSession.document.objects;
-    // A document put in place of the last one (by the loader or a test) is
-    // worked out before its first use.
-    if (hierarchy.slots != slots.data() || hierarchy.slotCount != slots.size()) HostRefreshHierarchy();
-    return hierarchy;
-}
-
-bool InRange(const HostHierarchy& hierarchy, int index) { return index >= 0 && index < int(hierarchy.slotCount); }
-
-// Brings the outdated matrices up to date when `index` is among them.
-void Freshen(HostHierarchy& hierarchy, int index) {
-    if (index < hierarchy.staleBegin || index >= hierarchy.staleEnd) return;
-    WorkOutGlobals(gHostSession.document, hierarchy.parents, hierarchy.staleBegin, hierarchy.staleEnd,
-                   &hierarchy.globals, &hierarchy.inverses);
-    hierarchy.matricesWorkedOut += size_t(hierarchy.staleEnd - hierarchy.staleBegin);
-    hierarchy.staleBegin = hierarchy.staleEnd = 0;
-}
-
-const HostMatrix kIdentity = HostIdentity();
-
-}  // namespace
-
 std::vector<int> HostParentIndices(const HostDocument& document) {
     std::vector<int> parents, subtreeEnds;
-    WorkOutParents(document, &parents, &subtreeEnds);
+    HostWorkOutParents(document, &parents, &subtreeEnds);
     return parents;
 }
 
 std::vector<HostMatrix> HostGlobalMatrices(const HostDocument& document) {
     const std::vector<int> parents = HostParentIndices(document);
     std::vector<HostMatrix> globals(parents.size());
-    WorkOutGlobals(document, parents, 0, int(parents.size()), &globals, nullptr);
+    HostWorkOutGlobals(document, parents, 0, int(parents.size()), &globals, nullptr);
     return globals;
 }
 
-void HostRefreshHierarchy() {
-    HostHierarchy& hierarchy = gHostSession.hierarchy;
-    const HostDocument& document = gHostSession.document;
-    const int count = int(document.objects.size());
-    hierarchy.slots = document.objects.data();
-    hierarchy.slotCount = document.objects.size();
-    WorkOutParents(document, &hierarchy.parents, &hierarchy.subtreeEnds);
-    hierarchy.globals.resize(count);
-    hierarchy.inverses.resize(count);
-    WorkOutGlobals(document, hierarchy.parents, 0, count, &hierarchy.globals, &hierarchy.inverses);
-    hierarchy.matricesWorkedOut += size_t(count);
-    hierarchy.staleBegin = hierarchy.staleEnd = 0;
-    hierarchy.indices.clear();
-    hierarchy.indices.reserve(document.objects.size());
-    for (int i = 0; i < count; ++i) {
-        if (document.objects[i]) hierarchy.indices[document.objects[i].get()] = i;
+HostDocument CopyDocument(const HostDocument& document) {
+    HostDocument copy;
+    copy.current = document.current;
+    for (const std::unique_ptr<HostObject>& object : document.objects) {
+        copy.objects.push_back(object ? std::make_unique<HostObject>(*object) : nullptr);
     }
-}
-
-int HostSessionIndex(const HostObject* object) {
-    if (!object) return -1;
-    HostHierarchy& hierarchy = Hierarchy();
-    auto found = hierarchy.indices.find(object);
-    // An object put in a slot since the last refresh is found after one more.
-    if (found == hierarchy.indices.end() || gHostSession.document.objects[found->second].get() != object) {
-        HostRefreshHierarchy();
-        found = hierarchy.indices.find(object);
-        if (found == hierarchy.indices.end()) return -1;
-    }
-    return found->second;
-}
-
-int HostSessionParent(int index) {
-    const HostHierarchy& hierarchy = Hierarchy();
-    return InRange(hierarchy, index) ? hierarchy.parents[index] : -1;
-}
-
-const HostMatrix& HostSessionGlobal(int index) {
-    HostHierarchy& hierarchy = Hierarchy();
-    if (!InRange(hierarchy, index)) return kIdentity;
-    Freshen(hierarchy, index);
-    return hierarchy.globals[index];
-}
-
-const HostMatrix& HostSessionGlobalInverse(int index) {
-    HostHierarchy& hierarchy = Hierarchy();
-    if (!InRange(hierarchy, index)) return kIdentity;
-    Freshen(hierarchy, index);
-    return hierarchy.inverses[index];
-}
-
-void HostFrameWritten(int index) {
-    HostHierarchy& hierarchy = Hierarchy();
-    if (!InRange(hierarchy, index)) return;
-    const int end = hierarchy.subtreeEnds[index];
-    if (hierarchy.staleBegin == hierarchy.staleEnd) {
-        hierarchy.staleBegin = index;
-        hierarchy.staleEnd = end;
-        return;
-    }
-    if (index < hierarchy.staleBegin) hierarchy.staleBegin = index;
-    if (end > hierarchy.staleEnd) hierarchy.staleEnd = end;
+    return copy;
 }

@@ -1,11 +1,11 @@
-#include "host/Win32Plugin.h"
+#include "host/program/Win32Plugin.h"
 
 #include <windows.h>
 
 #include <cstring>
 
-#include "host/HostDocument.h"
-#include "host/Win32Text.h"
+#include "host/program/Win32Text.h"
+#include "host/session/HostSession.h"
 
 PluginImportLog gPluginImportLog;
 

@@ -1,4 +1,4 @@
-#include "host/Win32HostWindow.h"
+#include "host/program/Win32HostWindow.h"
 
 #include <windows.h>
 #include <commdlg.h>
@@ -8,12 +8,12 @@
 #include <cmath>
 #include <vector>
 
-#include "host/HostDocument.h"
-#include "host/RenderScene.h"
-#include "host/Win32Files.h"
-#include "host/Win32HostRunner.h"
-#include "host/Win32Render.h"
-#include "host/Win32Text.h"
+#include "host/picture/RenderScene.h"
+#include "host/program/Win32Files.h"
+#include "host/program/Win32HostRunner.h"
+#include "host/program/Win32Render.h"
+#include "host/program/Win32Text.h"
+#include "host/session/HostSession.h"
 
 namespace {
 

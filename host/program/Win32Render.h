@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "host/RenderScene.h"
+#include "host/picture/RenderScene.h"
 
 void* PaintPictureBitmap(const RenderPicture& picture);  // a new top-down 24-bit DIB section (HBITMAP); null on failure
 int PaintPictureRgb(const RenderPicture& picture, std::vector<unsigned char>* rgb);  // RGB rows, top first; 1 when painted

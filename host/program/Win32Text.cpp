@@ -1,4 +1,4 @@
-#include "host/Win32Text.h"
+#include "host/program/Win32Text.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "host/Win32Watchdog.h"
+#include "host/program/Win32Watchdog.h"
 
 #include <windows.h>
 
@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "host/HostFunctions.h"
-#include "host/Win32Text.h"
+#include "host/program/Win32Text.h"
+#include "host/session/HostProgress.h"
 #include "resources/ResourceIds.h"
 
 namespace {
@@ -25,7 +25,7 @@ struct CrashNote {
 };
 
 // The running watchdog. Written by StartWatchdog; the stage by the host's
-// thread, the progress count by every thread that notes progress.
+// thread. Progress is counted in gHostProgress.
 struct Watchdog {
     unsigned int timeoutSeconds = 0;  // 0: crashes only
     TimeoutReport report = nullptr;   // writes the output so far
@@ -34,7 +34,6 @@ struct Watchdog {
     DWORD threadId = 0;                          // the watchdog's own thread
     HANDLE crashed = nullptr;                    // set by the crash handler
     std::atomic<const char*> stage{"starting"};  // what the host's thread is doing
-    std::atomic<unsigned long> progress{0};      // stages and automation events so far
     CrashNote crash;
 };
 
@@ -167,7 +166,7 @@ std::string WaitingWindows() {
     return names.empty() ? "no window open" : "waiting on " + names;
 }
 
-unsigned long ProgressNow() { return gWatchdog.progress.load() + HostCallCount(); }
+unsigned long ProgressNow() { return gHostProgress.load(std::memory_order_relaxed); }
 
 DWORD WINAPI Watch(LPVOID) {
     HANDLE events[2] = {gWatchdog.crashed, gWatchdog.hostThread};
@@ -231,4 +230,4 @@ void WatchStage(const char* stage) {
     NoteProgress();
 }
 
-void NoteProgress() { gWatchdog.progress.fetch_add(1); }
+void NoteProgress() { BumpHostProgress(); }

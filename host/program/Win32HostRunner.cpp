@@ -1,9 +1,9 @@
-#include "host/Win32HostRunner.h"
+#include "host/program/Win32HostRunner.h"
 
 #include <windows.h>
 
-#include "host/HostDocument.h"
-#include "host/Win32Text.h"
+#include "host/program/Win32Text.h"
+#include "host/session/HostSession.h"
 
 namespace {
 

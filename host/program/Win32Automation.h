@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host/SceneJson.h"
+#include "host/files/SceneJson.h"
 
 // What the person would do. Written by the command line or a test.
 struct AutomationScript {
