@@ -37,6 +37,17 @@ bool HostLineSet::insert(std::pair<int, int> line) {
     return true;
 }
 
+bool HostLineSet::erase(std::pair<int, int> line) {
+    if (!count(line)) return false;
+    const uint64_t key = Key(line);
+    if (key == kEmptySlot) holdsEmptySlotKey = false;
+    keys.erase(std::find(keys.begin(), keys.end(), key));
+    // Open addressing with probe steps of each key's own has no simple
+    // removal of one slot: the table is laid anew.
+    if (key != kEmptySlot) Rebuild(slots.size());
+    return true;
+}
+
 void HostLineSet::clear() {
     keys.clear();
     slots.clear();

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -261,18 +262,19 @@ void AppendList(std::string* out, const std::vector<Entry>& entries, int depth, 
     *out += ']';
 }
 
-void AppendDialog(std::string* out, const DialogRecord& dialog) {
+// The dialog's record, its fields one level deeper than `depth`.
+void AppendDialog(std::string* out, const DialogRecord& dialog, int depth) {
     if (!dialog.opened) {
         *out += "null";
         return;
     }
     *out += '{';
-    Field(out, 2, "controls");
+    Field(out, depth + 1, "controls");
     *out += '{';
     for (size_t i = 0; i < dialog.controls.size(); ++i) {
         const ControlRecord& control = dialog.controls[i];
         if (i) *out += ',';
-        NewLine(out, 3);
+        NewLine(out, depth + 2);
         *out += '"';
         AppendInt(out, control.id);
         *out += "\": {\"enabled\": ";
@@ -281,20 +283,67 @@ void AppendDialog(std::string* out, const DialogRecord& dialog) {
         AppendBool(out, control.checked);
         *out += '}';
     }
-    if (!dialog.controls.empty()) NewLine(out, 2);
+    if (!dialog.controls.empty()) NewLine(out, depth + 1);
     *out += "},";
-    Field(out, 2, "comboItems");
+    Field(out, depth + 1, "comboItems");
     AppendStrings(out, dialog.comboItems);
     *out += ',';
-    Field(out, 2, "comboSelected");
+    Field(out, depth + 1, "comboSelected");
     AppendInt(out, dialog.comboSelected);
     *out += ',';
-    Field(out, 2, "refusedOk");
+    Field(out, depth + 1, "refusedOk");
     AppendInt(out, dialog.refusedOk);
     *out += ',';
-    Field(out, 2, "end");
+    Field(out, depth + 1, "end");
     AppendString(out, dialog.end);
-    NewLine(out, 1);
+    NewLine(out, depth);
+    *out += '}';
+}
+
+void AppendBox(std::string* out, const BoxRecord& box) {
+    *out += "{\"caption\": ";
+    AppendString(out, box.caption);
+    *out += ", \"text\": ";
+    AppendString(out, box.text);
+    *out += ", \"type\": ";
+    AppendInt(out, box.type);
+    *out += ", \"ownedByHost\": ";
+    AppendBool(out, box.ownedByHost);
+    *out += ", \"answer\": ";
+    AppendString(out, box.answer);
+    *out += '}';
+}
+
+// One command of a session, its fields at depth 3.
+void AppendSessionRun(std::string* out, const SessionRun& entry) {
+    const auto appendText = [out](const std::string& text) { AppendString(out, text); };
+    *out += '{';
+    Field(out, 3, "menu");
+    AppendInt(out, entry.menuIndex);
+    *out += ',';
+    Field(out, 3, "entry");
+    AppendString(out, entry.entry);
+    *out += ',';
+    Field(out, 3, "result");
+    AppendInt(out, entry.run.result);
+    *out += ',';
+    Field(out, 3, "boxes");
+    AppendList(out, entry.run.boxes, 3, [out](const BoxRecord& box) { AppendBox(out, box); });
+    *out += ',';
+    Field(out, 3, "dialog");
+    AppendDialog(out, entry.run.dialog, 3);
+    *out += ',';
+    Field(out, 3, "errors");
+    AppendList(out, entry.errors, 3, appendText);
+    *out += ',';
+    Field(out, 3, "warnings");
+    AppendList(out, entry.run.warnings, 3, appendText);
+    *out += ',';
+    Field(out, 3, "milliseconds");
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", entry.milliseconds);
+    *out += text;
+    NewLine(out, 2);
     *out += '}';
 }
 
@@ -310,7 +359,8 @@ std::string SceneText(const HostDocument& document, NameConversion toUtf8) {
     return out;
 }
 
-std::string RunText(const RunRecord& run, const HostSession& session, NameConversion toUtf8) {
+std::string RunText(const RunRecord& run, const HostSession& session, NameConversion toUtf8,
+                    const std::vector<SessionRun>* runs) {
     size_t bound = SizeBound(session.document) + 4096;
     for (const HostCall& call : session.calls) bound += 96 + call.function.size() + call.values.size() * 16;
     for (const std::string& error : session.errors) bound += 8 + error.size() * 6;
@@ -321,22 +371,10 @@ std::string RunText(const RunRecord& run, const HostSession& session, NameConver
     AppendInt(&out, run.result);
     out += ',';
     Field(&out, 1, "boxes");
-    AppendList(&out, run.boxes, 1, [&out](const BoxRecord& box) {
-        out += "{\"caption\": ";
-        AppendString(&out, box.caption);
-        out += ", \"text\": ";
-        AppendString(&out, box.text);
-        out += ", \"type\": ";
-        AppendInt(&out, box.type);
-        out += ", \"ownedByHost\": ";
-        AppendBool(&out, box.ownedByHost);
-        out += ", \"answer\": ";
-        AppendString(&out, box.answer);
-        out += '}';
-    });
+    AppendList(&out, run.boxes, 1, [&out](const BoxRecord& box) { AppendBox(&out, box); });
     out += ',';
     Field(&out, 1, "dialog");
-    AppendDialog(&out, run.dialog);
+    AppendDialog(&out, run.dialog, 1);
     out += ',';
     Field(&out, 1, "calls");
     AppendList(&out, session.calls, 1, [&out](const HostCall& call) {
@@ -360,6 +398,11 @@ std::string RunText(const RunRecord& run, const HostSession& session, NameConver
     Field(&out, 1, "warnings");
     AppendList(&out, run.warnings, 1, appendText);
     out += ',';
+    if (runs) {
+        Field(&out, 1, "runs");
+        AppendList(&out, *runs, 1, [&out](const SessionRun& entry) { AppendSessionRun(&out, entry); });
+        out += ',';
+    }
     Field(&out, 1, "scene");
     AppendScene(&out, session.document, toUtf8, 1);
     out += "\n}\n";

@@ -20,8 +20,10 @@ std::string KeepNameBytes(const std::string& name);  // names pass unchanged (na
 
 // The document in the scene file's form, each object with its "global" matrix.
 std::string SceneText(const HostDocument& document, NameConversion toUtf8);
-// The whole output of a run: result, boxes, dialog, calls, errors, warnings, scene.
-std::string RunText(const RunRecord& run, const HostSession& session, NameConversion toUtf8);
+// The whole output of a run: result, boxes, dialog, calls, errors, warnings, scene; with `runs`, the
+// commands of a whole session too ("runs", before "scene").
+std::string RunText(const RunRecord& run, const HostSession& session, NameConversion toUtf8,
+                    const std::vector<SessionRun>* runs = nullptr);
 // A float as the shortest JSON text that reads back as the same float; a
 // value that is not finite as the string "NaN", "Infinity" or "-Infinity".
 std::string FloatText(float value);

@@ -41,3 +41,13 @@ struct RunRecord {
     std::vector<std::string> hostErrors;  // faults the runner found (answers the box lacks)
     std::vector<std::string> warnings;    // fallbacks and ignored actions of the run, one sentence each
 };
+
+// One command of an interactive session, as its record lists it. Written by the host's window; printed by
+// RunText as an entry of "runs".
+struct SessionRun {
+    int menuIndex = 0;                // the plug-in's menu entry
+    std::string entry;                // its text, UTF-8
+    RunRecord run;                    // result, boxes, dialog, faults and warnings
+    std::vector<std::string> errors;  // the host functions' refusals during the command
+    double milliseconds = 0.0;        // the command alone, from the menu to its return
+};
