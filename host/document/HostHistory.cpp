@@ -191,6 +191,7 @@ size_t HistoryBytes(const HostHistory& history) {
 void StartHistory(HostHistory* history, const HostDocument& document, const std::string& label) {
     history->steps.clear();
     history->steps.push_back(KeepDocument(document, nullptr, label));
+    history->steps.back().id = ++history->lastId;
     history->position = 0;
 }
 
@@ -202,6 +203,7 @@ bool RecordHistoryStep(HostHistory* history, const HostDocument& document, const
     const HistoryStep& current = history->steps[history->position];
     if (SameDocument(current, document)) return false;
     HistoryStep step = KeepDocument(document, &current, label);
+    step.id = ++history->lastId;
     history->steps.resize(history->position + 1);
     history->steps.push_back(std::move(step));
     ++history->position;

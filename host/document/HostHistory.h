@@ -37,7 +37,9 @@ struct HistoryStep {
     std::string label;                                    // "Simple", "selection", "open cube.json", ...
     std::vector<std::unique_ptr<HistoryObject>> objects;  // null for an empty slot
     int current = -1;
-    size_t ownBytes = 0;  // the bytes of the parts this step holds that the step before does not
+    size_t ownBytes = 0;        // the bytes of the parts this step holds that the step before does not
+    unsigned long long id = 0;  // unique in its history, so that a saved step is known again
+    std::string file;           // the scene file the window names at this step; written by the window
 };
 
 // The steps, the one the document is at, and the limit. Written by the history functions; read by the window.
@@ -46,6 +48,7 @@ struct HostHistory {
     size_t position = 0;
     size_t byteLimit = size_t(512) << 20;  // the parts held at most, beyond the step the document is at
     size_t stepLimit = 1000;               // steps kept at most
+    unsigned long long lastId = 0;         // the id of the newest step made
 };
 
 size_t HistoryBytes(const HostHistory& history);  // the parts held by every step, each counted once

@@ -1,7 +1,6 @@
 #include "host/document/HostSelection.h"
 
 #include <algorithm>
-#include <set>
 #include <utility>
 
 namespace {
@@ -60,6 +59,22 @@ std::vector<std::pair<int, int>> EdgeOccurrences(const HostObject& object, int a
     return found;
 }
 
+bool EdgeVertices(const HostObject& object, int face, int edge, std::pair<int, int>* vertices) {
+    int a = 0, b = 0;
+    if (!EdgeEnds(object, face, edge, &a, &b)) return false;
+    *vertices = {std::min(a, b), std::max(a, b)};
+    return true;
+}
+
+std::set<std::pair<int, int>> SelectedEdges(const HostObject& object) {
+    std::set<std::pair<int, int>> edges;
+    for (const std::pair<int, int>& line : object.selectedLines) {
+        std::pair<int, int> vertices;
+        if (EdgeVertices(object, line.first, line.second, &vertices)) edges.insert(vertices);
+    }
+    return edges;
+}
+
 bool IsElementSelected(const HostDocument& document, const ElementRef& element) {
     const HostObject* object = ObjectAt(document, element.object);
     if (!object || !InRange(*object, element)) return false;
@@ -93,11 +108,15 @@ bool SetElementSelected(HostDocument* document, const ElementRef& element, bool 
             object->selectedFaces.insert(element.index);
             return true;
         case kSelectLines: {
+            if (selected) {
+                if (IsElementSelected(*document, element)) return false;
+                return object->selectedLines.insert({element.index, element.edge});
+            }
             int a = 0, b = 0;
             EdgeEnds(*object, element.index, element.edge, &a, &b);
             bool changed = false;
             for (const std::pair<int, int>& line : EdgeOccurrences(*object, a, b)) {
-                changed = (selected ? object->selectedLines.insert(line) : object->selectedLines.erase(line)) || changed;
+                changed = object->selectedLines.erase(line) || changed;
             }
             return changed;
         }
@@ -128,14 +147,19 @@ bool SelectEveryElement(HostObject* object, SelectionKind kind) {
                 changed = true;
             }
             break;
-        case kSelectLines:
-            object->selectedLines.reserve(object->faces.allPoints().size());
+        case kSelectLines: {
+            std::set<std::pair<int, int>> selected = SelectedEdges(*object);
             for (int f = 0; f < int(object->faces.size()); ++f) {
                 const int points = int(object->faces[size_t(f)].size());
-                if (points < 2) continue;
-                for (int e = 0; e < points; ++e) changed = object->selectedLines.insert({f, e}) || changed;
+                for (int e = 0; e < points; ++e) {
+                    std::pair<int, int> vertices;
+                    if (!EdgeVertices(*object, f, e, &vertices) || !selected.insert(vertices).second) continue;
+                    object->selectedLines.insert({f, e});
+                    changed = true;
+                }
             }
             break;
+        }
     }
     return changed;
 }
@@ -162,12 +186,7 @@ SelectionCounts CountSelection(const HostDocument& document) {
         if (!object) continue;
         counts.vertices += object->selectedVertices.size();
         counts.faces += object->selectedFaces.size();
-        std::set<std::pair<int, int>> pairs;
-        for (const std::pair<int, int>& line : object->selectedLines) {
-            int a = 0, b = 0;
-            if (EdgeEnds(*object, line.first, line.second, &a, &b)) pairs.insert({std::min(a, b), std::max(a, b)});
-        }
-        counts.lines += pairs.size();
+        counts.lines += SelectedEdges(*object).size();
         if (!object->selectedVertices.empty() || !object->selectedFaces.empty() || !object->selectedLines.empty()) {
             ++counts.objects;
         }

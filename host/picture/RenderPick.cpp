@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <set>
+#include <utility>
 
 namespace {
 
@@ -200,6 +202,7 @@ bool SelectInRectangle(HostObject* object, const RenderCamera& camera, ScreenPoi
         }
         return changed;
     }
+    std::set<std::pair<int, int>> edges = SelectedEdges(*object);
     for (int f = 0; f < int(object->faces.size()); ++f) {
         const HostFaceList::Face face = object->faces[size_t(f)];
         const int points = int(face.size());
@@ -211,12 +214,13 @@ bool SelectInRectangle(HostObject* object, const RenderCamera& camera, ScreenPoi
             changed = true;
             continue;
         }
-        if (points < 2) continue;
-        // Every face's copy of an enclosed edge is met here, so the line is selected on all its faces.
+        // Each enclosed edge once, on the first face met that has it.
         for (int e = 0; e < points; ++e) {
-            if (enclosed(face[size_t(e)]) && enclosed(face[size_t((e + 1) % points)])) {
-                changed = object->selectedLines.insert({f, e}) || changed;
-            }
+            std::pair<int, int> vertices;
+            if (!enclosed(face[size_t(e)]) || !enclosed(face[size_t((e + 1) % points)])) continue;
+            if (!EdgeVertices(*object, f, e, &vertices) || !edges.insert(vertices).second) continue;
+            object->selectedLines.insert({f, e});
+            changed = true;
         }
     }
     return changed;

@@ -30,9 +30,10 @@ struct AutomationLog {
     std::vector<std::string> warnings;  // fallbacks taken and script steps ignored, one sentence each
 };
 
-int IsAnswerName(const std::string& answer);    // 1 for ok, yes, no, cancel, esc
-int IsDialogAction(const std::string& action);  // 1 for a well-formed dialog action
-std::string AnswerName(int answer);             // "ok", "yes", "no", "cancel" for IDOK...; "none" else
+int IsAnswerName(const std::string& answer);            // 1 for ok, yes, no, cancel, esc
+int IsDialogAction(const std::string& action);          // 1 for a well-formed dialog action
+std::string AnswerName(int answer);                     // "ok", "yes", "no", "cancel" for IDOK...; "none" else
+void RecordDialog(void* dialog, DialogRecord* record);  // the options dialog's controls and combo box as they stand
 
 // Starts watching the calling thread's windows; 0 when the thread can't start.
 int StartAutomation(const AutomationScript& script);

@@ -44,6 +44,7 @@ struct Arguments {
     bool vertexLog = true;  // false: vertex, face-point and selection calls are left out of "calls" (large scenes)
     std::string render;     // UTF-8; empty: no before-and-after picture
     RenderViewKind view = kViewIso;         // the picture's view
+    bool viewGiven = false;                 // --view was given: it wins over the window's kept view
     int renderWidth = kRenderDefaultWidth;  // the picture's size in pixels
     int renderHeight = kRenderDefaultHeight;
     unsigned int timeoutSeconds = kDefaultTimeoutSeconds;  // no progress for this long ends the run; 0 = never
@@ -61,6 +62,12 @@ struct StageTimings {
 int Fail(const std::string& message, int code) {
     std::fprintf(stderr, "vossimer-host: %s\n", message.c_str());
     return code;
+}
+
+// " on the display D" when DISPLAY names one, for a window that can't be made.
+std::string DisplayWords() {
+    const wchar_t* display = _wgetenv(L"DISPLAY");
+    return display && *display ? " on the display " + Utf8FromWide(display) : std::string();
 }
 
 int ParseMenu(const std::string& text, int* index) {
@@ -195,6 +202,7 @@ int ParseArguments(const std::vector<std::string>& words, Arguments* args, std::
                 *error = "--view is iso, front, top or right, not " + value;
                 return 0;
             }
+            args->viewGiven = true;
         } else if (option == "--render-size") {
             if (!ParseRenderSize(value, &args->renderWidth, &args->renderHeight)) {
                 *error = "--render-size is WIDTHxHEIGHT, each 16 to 8192, not " + value;
@@ -213,8 +221,8 @@ int ParseArguments(const std::vector<std::string>& words, Arguments* args, std::
         *error = "--interactive needs a display: DISPLAY is not set";
         return 0;
     }
-    // The interactive window can start without a command: its menu runs them.
-    if (!args->list && (args->scene.empty() || (!args->hasMenu && !args->run.interactive))) {
+    // The interactive window can start without a command, and without a scene: its menus open and run them.
+    if (!args->list && !args->run.interactive && (args->scene.empty() || !args->hasMenu)) {
         *error = "--scene and --menu are needed";
         return 0;
     }
@@ -317,7 +325,7 @@ int wmain(int argc, wchar_t** argv) {
 
     StageTimings timings;
     std::vector<std::string> loadWarnings;  // how odd parts of the scene were read, for the run's warnings
-    if (!args.list) {
+    if (!args.list && !args.scene.empty()) {
         WatchStage("loading the scene");
         const long long loadStart = CounterNow();
         std::string text;
@@ -331,7 +339,7 @@ int wmain(int argc, wchar_t** argv) {
     }
 
     // An interactive run's main window is the host window, made once the plug-in's menu is known.
-    if (!args.run.interactive && !CreateHostWindow()) return Fail("cannot create the main window", 3);
+    if (!args.run.interactive && !CreateHostWindow()) return Fail("cannot create the main window" + DisplayWords(), 3);
     WatchStage("loading the plug-in");
     PluginModule plugin;
     if (!LoadPluginModule(args.plugin, &plugin, &error)) return Fail(error, 3);
@@ -345,6 +353,12 @@ int wmain(int argc, wchar_t** argv) {
         return 0;
     }
 
+    // A person's settings last between sessions, as they do in the real host.
+    std::string lastingFolder;
+    if (args.run.interactive && !LastingHostFolder(&lastingFolder)) {
+        return Fail("cannot make the window's folder in the application data folder", 3);
+    }
+    if (args.run.interactive && args.settingsDir.empty()) args.settingsDir = lastingFolder + "\\Settings";
     const bool ownFolder = args.settingsDir.empty();
     if (ownFolder && !MakeSettingsFolder(&args.settingsDir)) return Fail("cannot make a settings folder", 3);
     if (!AnsiPathFromUtf8(args.settingsDir, &gHostSession.systemPath)) {
@@ -363,10 +377,12 @@ int wmain(int argc, wchar_t** argv) {
     gRunState.commandStarted = true;
     const long long commandStart = CounterNow();
     RunRecord record;
+    const std::vector<SessionRun>* runs = nullptr;
     if (args.run.interactive) {
+        UseHostWindowState(lastingFolder + "\\window.txt", !args.viewGiven);
         if (!OpenHostWindow(plugin, args.scene, args.view)) {
             if (ownFolder) RemoveSettingsFolder(args.settingsDir);
-            return Fail("cannot create the main window", 3);
+            return Fail("cannot create the main window" + DisplayWords(), 3);
         }
         // A first command given on the command line is answered from it when answers or actions are given.
         const AutomationScript& script = args.run.script;
@@ -374,15 +390,20 @@ int wmain(int argc, wchar_t** argv) {
         if (args.hasMenu) RunHostWindowCommand(args.run.menuIndex, scripted ? &script : nullptr);
         RunHostWindow();
         record = HostWindowLastRun();
+        runs = &HostWindowRuns();
+        // The session's time is the person's; what is timed is the commands'.
+        for (const SessionRun& run : *runs) timings.command += run.milliseconds;
     } else {
         record = RunMenu(plugin, args.run);
+        timings.command = MillisecondsSince(commandStart);
     }
-    timings.command = MillisecondsSince(commandStart);
     record.warnings.insert(record.warnings.begin(), warnings.begin(), warnings.end());
     if (ownFolder) RemoveSettingsFolder(args.settingsDir);
+    // A session's record is long (the whole scene at close): it goes only where --out says.
+    if (args.run.interactive && args.out.empty()) return 0;
     WatchStage("writing the output");
     const long long writeStart = CounterNow();
-    std::string text = RunText(record, gHostSession, Utf8FromCodePage932);
+    std::string text = RunText(record, gHostSession, Utf8FromCodePage932, runs);
     timings.writeScene = MillisecondsSince(writeStart);
     if (!WriteOutput(args.out, WithTimings(std::move(text), timings))) {
         return Fail("cannot write " + TypedPath(args.out) + ": " + PathProblem(args.out), 4);

@@ -1,6 +1,7 @@
 #include "host/program/Win32HostRunner.h"
 
 #include <windows.h>
+#include <shlobj.h>
 
 #include "host/program/Win32Text.h"
 #include "host/session/HostSession.h"
@@ -103,6 +104,17 @@ void RemoveSettingsFolder(const std::string& path) {
     RemoveDirectoryW((folder + L"\\Object").c_str());
     RemoveFilesIn(folder);
     RemoveDirectoryW(folder.c_str());
+}
+
+int LastingHostFolder(std::string* path) {
+    wchar_t appData[MAX_PATH] = {0};
+    if (FAILED(SHGetFolderPathW(nullptr, CSIDL_APPDATA | CSIDL_FLAG_CREATE, nullptr, 0, appData))) return 0;
+    const std::wstring folder = std::wstring(appData) + L"\\Vossimer host";
+    for (const std::wstring& made : {folder, folder + L"\\Settings", folder + L"\\Settings\\Object"}) {
+        if (!CreateDirectoryW(made.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) return 0;
+    }
+    *path = Utf8FromWide(folder);
+    return 1;
 }
 
 int FolderExists(const std::string& path) {

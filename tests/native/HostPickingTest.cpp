@@ -99,19 +99,24 @@ TEST(HostPicking, AFaceTurnedAwayOrSeenFromAboveIsMetWhereItIs) {
     EXPECT_EQ(face.index, 4) << "from above the +Y face is the front one: " << Describe(face);
 }
 
-TEST(HostSelection, ALineIsSelectedOnEveryFaceThatHasItAndTogglesBack) {
+TEST(HostSelection, ALineIsSelectedOnceAndCountsAndTogglesFromEitherFace) {
     HostDocument document = TwoCubes();
     // The +Z face's edge 1 runs 7 to 6; the +Y face has it as its edge 2 (6 to 7).
     const ElementRef line{0, kSelectLines, 1, 1};
     EXPECT_TRUE(ToggleElement(&document, line)) << "toggled on";
     const HostObject& cube = *document.objects[0];
     EXPECT_EQ(cube.selectedLines.count({1, 1}), 1u) << "on the +Z face";
-    EXPECT_EQ(cube.selectedLines.count({4, 2}), 1u) << "and on the +Y face";
-    EXPECT_EQ(cube.selectedLines.size(), 2u) << "nowhere else";
-    EXPECT_EQ(CountSelection(document).lines, 1u) << "counted once";
-    EXPECT_TRUE(IsElementSelected(document, ElementRef{0, kSelectLines, 4, 2})) << "the other face's copy is selected";
+    EXPECT_EQ(cube.selectedLines.size(), 1u) << "once: the survey would take two copies for two lines";
+    EXPECT_FALSE(SetElementSelected(&document, ElementRef{0, kSelectLines, 4, 2}, true)) << "selected already";
+    EXPECT_EQ(CountSelection(document).lines, 1u) << "one line";
+    EXPECT_TRUE(IsElementSelected(document, ElementRef{0, kSelectLines, 4, 2})) << "met on the other face too";
+    document.objects[0]->selectedLines.insert({4, 2});
+    EXPECT_EQ(CountSelection(document).lines, 1u) << "a scene's two copies are one line";
     EXPECT_FALSE(ToggleElement(&document, ElementRef{0, kSelectLines, 4, 2})) << "toggled off from the other face";
-    EXPECT_TRUE(document.objects[0]->selectedLines.empty()) << "both copies go";
+    EXPECT_TRUE(document.objects[0]->selectedLines.empty()) << "every copy goes";
+    EXPECT_TRUE(SelectEveryElement(document.objects[0].get(), kSelectLines)) << "all lines";
+    EXPECT_EQ(document.objects[0]->selectedLines.size(), 12u) << "a cube's twelve edges, once each";
+    ClearDocumentSelection(&document);
 
     EXPECT_FALSE(SetElementSelected(&document, ElementRef{0, kSelectFaces, 6, -1}, true)) << "a face out of range";
     EXPECT_FALSE(SetElementSelected(&document, ElementRef{2, kSelectVertices, 0, -1}, true)) << "no such object";
@@ -140,7 +145,7 @@ TEST(HostSelection, ARectangleSelectsWhatItEnclosesOfEachKind) {
         {"its top four vertices, the corners given the other way round", kSelectVertices, {160, 90}, {40, 120}, 4},
         {"every face of the cube", kSelectFaces, {40, 90}, {160, 210}, 6},
         {"half the cube: only the -X face, seen edge on", kSelectFaces, {40, 90}, {100, 210}, 1},
-        {"the top four vertices' lines: the +Y face's four edges, three of them twice", kSelectLines, {40, 90}, {160, 120}, 8},
+        {"the top four vertices' lines: the +Y face's four edges, once each", kSelectLines, {40, 90}, {160, 120}, 4},
         {"nothing", kSelectVertices, {0, 0}, {10, 10}, 0},
     };
     // clang-format on
