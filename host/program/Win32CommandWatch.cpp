@@ -44,20 +44,58 @@ void PlaceOverMainWindow(HWND window) {
     SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+BOOL CALLBACK ShiftChild(HWND child, LPARAM dx) {
+    RECT rect;
+    GetWindowRect(child, &rect);
+    MapWindowPoints(nullptr, GetParent(child), reinterpret_cast<POINT*>(&rect), 2);
+    SetWindowPos(child, nullptr, rect.left + int(dx), rect.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    return TRUE;
+}
+
+// Wine sizes a box by its text and buttons alone, so that a short text cut the caption ("Local Vossi"):
+// the box is widened to show its caption whole, its contents kept in the middle.
+void WidenForCaption(HWND box) {
+    wchar_t caption[256] = {0};
+    const int length = GetWindowTextW(box, caption, 256);
+    NONCLIENTMETRICSW metrics = {};
+    metrics.cbSize = sizeof metrics;
+    if (length <= 0 || !SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) return;
+    HFONT font = CreateFontIndirectW(&metrics.lfCaptionFont);
+    HDC dc = GetDC(box);
+    HGDIOBJ old = SelectObject(dc, font);
+    SIZE text = {0, 0};
+    GetTextExtentPoint32W(dc, caption, length, &text);
+    SelectObject(dc, old);
+    ReleaseDC(box, dc);
+    DeleteObject(font);
+    // The caption's text, the close button and the frame on both sides, with room to spare.
+    const int needed = text.cx + metrics.iCaptionWidth * 2 + GetSystemMetrics(SM_CXFIXEDFRAME) * 2 + 24;
+    RECT frame;
+    GetWindowRect(box, &frame);
+    const int width = frame.right - frame.left;
+    if (needed <= width) return;
+    SetWindowPos(box, nullptr, 0, 0, needed, frame.bottom - frame.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    EnumChildWindows(box, ShiftChild, (needed - width) / 2);
+}
+
 LRESULT CALLBACK CbtHook(int code, WPARAM wParam, LPARAM lParam) {
     if (code == HCBT_ACTIVATE) {
         HWND window = reinterpret_cast<HWND>(wParam);
         if (IsDialogClass(window) && GetWindow(window, GW_OWNER) == gWatch.mainWindow &&
             !GetPropW(window, L"VossimerPlaced")) {
             SetPropW(window, L"VossimerPlaced", reinterpret_cast<HANDLE>(1));
+            const bool optionsDialog = GetDlgItem(window, IDC_COMBO_OBJECTS) != nullptr;
+            if (!optionsDialog) WidenForCaption(window);
             PlaceOverMainWindow(window);
-            if (GetDlgItem(window, IDC_COMBO_OBJECTS) && !gWatch.record.opened) {
+            if (optionsDialog && !gWatch.record.opened) {
                 gWatch.dialog = window;
                 RecordDialog(window, &gWatch.record);
             }
         }
-    } else if (code == HCBT_DESTROYWND && reinterpret_cast<HWND>(wParam) == gWatch.dialog && gWatch.dialog) {
-        RemovePropW(gWatch.dialog, L"VossimerPlaced");
+    } else if (code == HCBT_DESTROYWND) {
+        RemovePropW(reinterpret_cast<HWND>(wParam), L"VossimerPlaced");
+    }
+    if (code == HCBT_DESTROYWND && gWatch.dialog && reinterpret_cast<HWND>(wParam) == gWatch.dialog) {
         gWatch.record.end = gWatch.lastWasOk ? "ok" : gWatch.cancelEnd;
         gWatch.record.refusedOk = gWatch.okPresses - (gWatch.lastWasOk ? 1 : 0);
         gWatch.dialog = nullptr;
