@@ -12,7 +12,8 @@ namespace {
 // The hooks and what they saw. Written by the hooks on the host's thread; read by StopCommandWatch.
 struct CommandWatch {
     HWND mainWindow = nullptr;
-    HHOOK cbt = nullptr;
+    HHOOK cbt = nullptr;         // window destruction: the dialog's end
+    HHOOK returned = nullptr;    // messages a window procedure has handled: WM_INITDIALOG
     HHOOK sent = nullptr;        // messages sent to a window procedure: the dialog's commands
     HHOOK fetched = nullptr;     // messages taken from the queue: the Esc key
     HWND dialog = nullptr;       // the options dialog while it is open
@@ -78,29 +79,31 @@ void WidenForCaption(HWND box) {
     EnumChildWindows(box, ShiftChild, (needed - width) / 2);
 }
 
-LRESULT CALLBACK CbtHook(int code, WPARAM wParam, LPARAM lParam) {
-    if (code == HCBT_ACTIVATE) {
-        HWND window = reinterpret_cast<HWND>(wParam);
-        if (IsDialogClass(window) && GetWindow(window, GW_OWNER) == gWatch.mainWindow &&
-            !GetPropW(window, L"VossimerPlaced")) {
-            SetPropW(window, L"VossimerPlaced", reinterpret_cast<HANDLE>(1));
-            const bool optionsDialog = GetDlgItem(window, IDC_COMBO_OBJECTS) != nullptr;
-            if (!optionsDialog) WidenForCaption(window);
-            PlaceOverMainWindow(window);
-            if (optionsDialog && !gWatch.record.opened) {
-                gWatch.dialog = window;
-                RecordDialog(window, &gWatch.record);
-            }
-        }
-    } else if (code == HCBT_DESTROYWND) {
-        RemovePropW(reinterpret_cast<HWND>(wParam), L"VossimerPlaced");
+// A box or the dialog once its WM_INITDIALOG has laid it out and set its controls.
+void Initialised(HWND window) {
+    if (!IsDialogClass(window) || GetWindow(window, GW_OWNER) != gWatch.mainWindow) return;
+    const bool optionsDialog = GetDlgItem(window, IDC_COMBO_OBJECTS) != nullptr;
+    if (!optionsDialog) WidenForCaption(window);
+    PlaceOverMainWindow(window);
+    if (optionsDialog && !gWatch.record.opened) {
+        gWatch.dialog = window;
+        RecordDialog(window, &gWatch.record);
     }
+}
+
+LRESULT CALLBACK CbtHook(int code, WPARAM wParam, LPARAM lParam) {
     if (code == HCBT_DESTROYWND && gWatch.dialog && reinterpret_cast<HWND>(wParam) == gWatch.dialog) {
         gWatch.record.end = gWatch.lastWasOk ? "ok" : gWatch.cancelEnd;
         gWatch.record.refusedOk = gWatch.okPresses - (gWatch.lastWasOk ? 1 : 0);
         gWatch.dialog = nullptr;
     }
     return CallNextHookEx(gWatch.cbt, code, wParam, lParam);
+}
+
+LRESULT CALLBACK ReturnedHook(int code, WPARAM wParam, LPARAM lParam) {
+    const CWPRETSTRUCT* message = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
+    if (code == HC_ACTION && message->message == WM_INITDIALOG) Initialised(message->hwnd);
+    return CallNextHookEx(gWatch.returned, code, wParam, lParam);
 }
 
 LRESULT CALLBACK SentHook(int code, WPARAM wParam, LPARAM lParam) {
@@ -140,15 +143,16 @@ int StartCommandWatch(void* mainWindow) {
     gWatch.mainWindow = static_cast<HWND>(mainWindow);
     const DWORD thread = GetCurrentThreadId();
     gWatch.cbt = SetWindowsHookExW(WH_CBT, CbtHook, nullptr, thread);
+    gWatch.returned = SetWindowsHookExW(WH_CALLWNDPROCRET, ReturnedHook, nullptr, thread);
     gWatch.sent = SetWindowsHookExW(WH_CALLWNDPROC, SentHook, nullptr, thread);
     gWatch.fetched = SetWindowsHookExW(WH_GETMESSAGE, FetchedHook, nullptr, thread);
-    if (gWatch.cbt && gWatch.sent && gWatch.fetched) return 1;
+    if (gWatch.cbt && gWatch.returned && gWatch.sent && gWatch.fetched) return 1;
     StopCommandWatch();
     return 0;
 }
 
 DialogRecord StopCommandWatch() {
-    for (HHOOK hook : {gWatch.cbt, gWatch.sent, gWatch.fetched}) {
+    for (HHOOK hook : {gWatch.cbt, gWatch.returned, gWatch.sent, gWatch.fetched}) {
         if (hook) UnhookWindowsHookEx(hook);
     }
     DialogRecord record = gWatch.record;
