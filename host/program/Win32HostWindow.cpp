@@ -1,7 +1,6 @@
 #include "host/program/Win32HostWindow.h"
 
 #include <windows.h>
-#include <commdlg.h>
 #include <shellapi.h>
 #include <windowsx.h>
 
@@ -16,6 +15,7 @@
 #include "host/picture/RenderScene.h"
 #include "host/picture/WindowView.h"
 #include "host/program/Win32CommandWatch.h"
+#include "host/program/Win32FileDialog.h"
 #include "host/program/Win32Files.h"
 #include "host/program/Win32HostRunner.h"
 #include "host/program/Win32Render.h"
@@ -73,11 +73,6 @@ HostWindowState gWindow;
 std::string FileName(const std::string& path) {
     const size_t slash = path.find_last_of("\\/");
     return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string Folder(const std::string& path) {
-    const size_t slash = path.find_last_of("\\/");
-    return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
 std::string Plural(size_t count, const char* one, const char* many) {
@@ -325,27 +320,8 @@ bool SaveScene(const std::string& path) {
     return true;
 }
 
-// A path from the common file dialog, started in the scene's folder; empty when cancelled.
-std::string AskPath(bool save) {
-    wchar_t buffer[MAX_PATH * 4] = {0};
-    const std::wstring current = WideFromUtf8(FileName(gWindow.scenePath));
-    if (save && current.size() < MAX_PATH * 4) current.copy(buffer, current.size());
-    const std::wstring folder = WideFromUtf8(Folder(gWindow.scenePath));
-    OPENFILENAMEW dialog = {};
-    dialog.lStructSize = sizeof(dialog);
-    dialog.hwndOwner = gWindow.window;
-    dialog.lpstrFilter = L"Scenes (*.json)\0*.json\0All files\0*.*\0";
-    dialog.lpstrFile = buffer;
-    dialog.nMaxFile = MAX_PATH * 4;
-    dialog.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
-    dialog.lpstrDefExt = L"json";
-    dialog.Flags = OFN_EXPLORER | (save ? OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST : OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST);
-    const BOOL chosen = save ? GetSaveFileNameW(&dialog) : GetOpenFileNameW(&dialog);
-    return chosen ? Utf8FromWide(buffer) : std::string();
-}
-
 bool SaveAs() {
-    const std::string path = AskPath(true);
+    const std::string path = AskScenePath(gWindow.window, true, gWindow.scenePath);
     return !path.empty() && SaveScene(path);
 }
 
@@ -453,7 +429,7 @@ void Step(bool undo) {
 void Command(int id) {
     HostDocument& document = gHostSession.document;
     if (id == kHostCommandOpen) {
-        const std::string path = AskPath(false);
+        const std::string path = AskScenePath(gWindow.window, false, gWindow.scenePath);
         if (!path.empty()) OpenScene(path);
     } else if (id == kHostCommandSave) {
         Save();
