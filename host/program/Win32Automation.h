@@ -7,13 +7,7 @@
 #include <vector>
 
 #include "host/files/SceneJson.h"
-
-// What the person would do. Written by the command line or a test.
-struct AutomationScript {
-    std::vector<std::string> answers;        // "ok", "yes", "no", "cancel" or "esc" (the key), one per box in order
-    std::vector<std::string> dialogActions;  // click:ID, select:INDEX, ok, cancel, esc, close
-    std::string screenshotPath;              // UTF-8; empty: no picture of the dialog
-};
+#include "host/program/HostArguments.h"
 
 // One message box as the automation read it.
 struct BoxReading {
@@ -30,9 +24,7 @@ struct AutomationLog {
     std::vector<std::string> warnings;  // fallbacks taken and script steps ignored, one sentence each
 };
 
-int IsAnswerName(const std::string& answer);    // 1 for ok, yes, no, cancel, esc
-int IsDialogAction(const std::string& action);  // 1 for a well-formed dialog action
-std::string AnswerName(int answer);             // "ok", "yes", "no", "cancel" for IDOK...; "none" else
+std::string AnswerName(int answer);  // "ok", "yes", "no", "cancel" for IDOK...; "none" else
 
 // Starts watching the calling thread's windows; 0 when the thread can't start.
 int StartAutomation(const AutomationScript& script);
