@@ -33,8 +33,10 @@ const DWORD kRefusalWaitMs = 300;
 const DWORD kCloseWaitMs = 5000;
 const DWORD kPollMs = 5;
 
-// The running automation. Written by StartAutomation; the log by the
-// watching thread until StopAutomation has joined it.
+// The running automation. Written by StartAutomation on the host's thread
+// before the automation's thread starts; then the log and the counts by the
+// automation's thread alone, until StopAutomation on the host's thread sets
+// `stop`, joins it and reads them.
 struct Automation {
     AutomationScript script;        // what to press
     AutomationLog log;              // what was seen
@@ -250,8 +252,10 @@ bool Apply(HWND dialog, const std::string& action, DialogRecord* record) {
     return true;
 }
 
-// A picture asked of the dialog's own thread. Written by CaptureDialog
-// before it sends the request; `written` by CaptureHook on that thread.
+// A picture asked of the dialog's own thread. Written by CaptureDialog on
+// the automation's thread before it sends the request; `written` by
+// CaptureHook on the host's thread (the dialog's), while the automation's
+// thread waits for the request's answer.
 struct CaptureRequest {
     HWND dialog = nullptr;  // the window to picture
     std::string path;       // where the PNG goes

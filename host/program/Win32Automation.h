@@ -15,8 +15,8 @@ struct BoxReading {
     std::string text;     // the box's text control, UTF-8
 };
 
-// What the automation saw and did. Written by the automation thread; read
-// after StopAutomation.
+// What the automation saw and did. Written on the automation's thread; read
+// on the host's thread once StopAutomation has joined it.
 struct AutomationLog {
     std::vector<BoxReading> boxes;      // every box, in the order it appeared
     DialogRecord dialog;                // the options dialog, if it appeared

@@ -76,8 +76,8 @@ std::string WithTimings(std::string text, const StageTimings& timings) {
     return text.replace(end, std::string::npos, fields);
 }
 
-// What a timeout's report needs of the run. Written by wmain; read by
-// ReportTimeout on the watchdog's thread.
+// What a timeout's report needs of the run. Written by wmain on the host's
+// thread; read by ReportTimeout on the watchdog's thread.
 struct RunState {
     std::string out;              // where the output goes; empty: standard output
     bool commandStarted = false;  // the document is loaded and the plug-in has been called
