@@ -112,6 +112,13 @@ void AppendFloats(std::string* out, const float* values, size_t count) {
     *out += ']';
 }
 
+// A matrix's sixteen elements, each rounded to a float.
+void AppendMatrix(std::string* out, const HostMatrix& matrix) {
+    float elements[16];
+    for (int i = 0; i < 16; ++i) elements[i] = float(matrix.m[i]);
+    AppendFloats(out, elements, 16);
+}
+
 template <typename Indices>
 void AppendIndices(std::string* out, const Indices& indices) {
     *out += '[';
@@ -226,9 +233,7 @@ void AppendObject(Writer* writer, const HostDocument& document, int index, const
     }
     *out += "]},";
     Field(out, depth + 1, "global");
-    float elements[16];
-    for (int i = 0; i < 16; ++i) elements[i] = float(global.m[i]);
-    AppendFloats(out, elements, 16);
+    AppendMatrix(out, global);
     NewLine(out, depth);
     *out += '}';
 }
@@ -259,9 +264,22 @@ void AppendScene(Writer* writer, const HostDocument& document, NameConversion to
     *out += '}';
 }
 
-// A list of `count` one-line entries, each on its own line, written by `write(index)`.
+// A list of one-line entries, each on its own line.
+template <typename Entry, typename Write>
+void AppendList(std::string* out, const std::vector<Entry>& entries, int depth, Write write) {
+    *out += '[';
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (i) *out += ',';
+        NewLine(out, depth + 1);
+        write(entries[i]);
+    }
+    if (!entries.empty()) NewLine(out, depth);
+    *out += ']';
+}
+
+// The same for a list too long to hold at once, `count` entries written by `write(index)`.
 template <typename Write>
-void AppendList(Writer* writer, size_t count, int depth, Write write) {
+void AppendLongList(Writer* writer, size_t count, int depth, Write write) {
     std::string* out = &writer->text;
     *out += '[';
     for (size_t i = 0; i < count; ++i) {
@@ -274,18 +292,19 @@ void AppendList(Writer* writer, size_t count, int depth, Write write) {
     *out += ']';
 }
 
-void AppendDialog(std::string* out, const DialogRecord& dialog) {
+// The dialog's record as the field of an object at `depth`.
+void AppendDialog(std::string* out, const DialogRecord& dialog, int depth) {
     if (!dialog.opened) {
         *out += "null";
         return;
     }
     *out += '{';
-    Field(out, 2, "controls");
+    Field(out, depth + 1, "controls");
     *out += '{';
     for (size_t i = 0; i < dialog.controls.size(); ++i) {
         const ControlRecord& control = dialog.controls[i];
         if (i) *out += ',';
-        NewLine(out, 3);
+        NewLine(out, depth + 2);
         *out += '"';
         AppendInt(out, control.id);
         *out += "\": {\"enabled\": ";
@@ -294,52 +313,100 @@ void AppendDialog(std::string* out, const DialogRecord& dialog) {
         AppendBool(out, control.checked);
         *out += '}';
     }
-    if (!dialog.controls.empty()) NewLine(out, 2);
+    if (!dialog.controls.empty()) NewLine(out, depth + 1);
     *out += "},";
-    Field(out, 2, "comboItems");
+    Field(out, depth + 1, "comboItems");
     AppendStrings(out, dialog.comboItems);
     *out += ',';
-    Field(out, 2, "comboSelected");
+    Field(out, depth + 1, "comboSelected");
     AppendInt(out, dialog.comboSelected);
     *out += ',';
-    Field(out, 2, "refusedOk");
+    Field(out, depth + 1, "refusedOk");
     AppendInt(out, dialog.refusedOk);
     *out += ',';
-    Field(out, 2, "end");
+    Field(out, depth + 1, "end");
     AppendString(out, dialog.end);
-    NewLine(out, 1);
+    NewLine(out, depth);
     *out += '}';
 }
 
-// The run's fields, "{" to the scene's closing brace.
-void AppendRun(Writer* writer, const RunRecord& run, const HostSession& session, NameConversion toUtf8) {
+void AppendBox(std::string* out, const BoxRecord& box) {
+    *out += "{\"caption\": ";
+    AppendString(out, box.caption);
+    *out += ", \"text\": ";
+    AppendString(out, box.text);
+    *out += ", \"type\": ";
+    AppendInt(out, box.type);
+    *out += ", \"ownedByHost\": ";
+    AppendBool(out, box.ownedByHost);
+    *out += ", \"answer\": ";
+    AppendString(out, box.answer);
+    *out += '}';
+}
+
+// The current object's frame on one line, its matrix as "global" in the scene.
+void AppendFrame(std::string* out, const FrameRecord& frame) {
+    if (frame.object < 0) {
+        *out += "null";
+        return;
+    }
+    *out += "{\"object\": ";
+    AppendInt(out, frame.object);
+    *out += ", \"scaling\": ";
+    AppendFloats(out, &frame.scaling.x, 3);
+    *out += ", \"rotation\": ";
+    AppendFloats(out, &frame.rotation.yaw, 3);
+    *out += ", \"translation\": ";
+    AppendFloats(out, &frame.translation.x, 3);
+    *out += ", \"global\": ";
+    AppendMatrix(out, frame.global);
+    *out += '}';
+}
+
+// One entry of "runs", an object at `depth`.
+void AppendRun(std::string* out, const RunRecord& run, int depth) {
+    const auto appendText = [out](const std::string& text) { AppendString(out, text); };
+    *out += '{';
+    Field(out, depth + 1, "result");
+    AppendInt(out, run.result);
+    *out += ',';
+    Field(out, depth + 1, "boxes");
+    AppendList(out, run.boxes, depth + 1, [out](const BoxRecord& box) { AppendBox(out, box); });
+    *out += ',';
+    Field(out, depth + 1, "dialog");
+    AppendDialog(out, run.dialog, depth + 1);
+    *out += ',';
+    std::vector<std::string> errors = run.sessionErrors;
+    errors.insert(errors.end(), run.hostErrors.begin(), run.hostErrors.end());
+    Field(out, depth + 1, "errors");
+    AppendList(out, errors, depth + 1, appendText);
+    *out += ',';
+    Field(out, depth + 1, "warnings");
+    AppendList(out, run.warnings, depth + 1, appendText);
+    *out += ',';
+    Field(out, depth + 1, "frame");
+    AppendFrame(out, run.frame);
+    NewLine(out, depth);
+    *out += '}';
+}
+
+// The whole output but its closing: "{" to the scene's closing brace.
+void AppendOutput(Writer* writer, const RunRecord& run, const std::vector<RunRecord>& runs, const HostSession& session,
+                  NameConversion toUtf8) {
     std::string& out = writer->text;
     out += '{';
     Field(&out, 1, "result");
     AppendInt(&out, run.result);
     out += ',';
     Field(&out, 1, "boxes");
-    AppendList(writer, run.boxes.size(), 1, [&out, &run](size_t i) {
-        const BoxRecord& box = run.boxes[i];
-        out += "{\"caption\": ";
-        AppendString(&out, box.caption);
-        out += ", \"text\": ";
-        AppendString(&out, box.text);
-        out += ", \"type\": ";
-        AppendInt(&out, box.type);
-        out += ", \"ownedByHost\": ";
-        AppendBool(&out, box.ownedByHost);
-        out += ", \"answer\": ";
-        AppendString(&out, box.answer);
-        out += '}';
-    });
+    AppendList(&out, run.boxes, 1, [&out](const BoxRecord& box) { AppendBox(&out, box); });
     out += ',';
     Field(&out, 1, "dialog");
-    AppendDialog(&out, run.dialog);
+    AppendDialog(&out, run.dialog, 1);
     out += ',';
     Field(&out, 1, "calls");
     const HostCallLog& calls = session.calls;
-    AppendList(writer, calls.size(), 1, [&out, &calls](size_t i) {
+    AppendLongList(writer, calls.size(), 1, [&out, &calls](size_t i) {
         out += "{\"function\": ";
         const char* function = calls.function(i);
         AppendString(&out, function, std::strlen(function));
@@ -352,17 +419,20 @@ void AppendRun(Writer* writer, const RunRecord& run, const HostSession& session,
         out += '}';
     });
     out += ',';
-    const size_t sessionErrors = session.errors.size();
-    const auto error = [&](size_t i) -> const std::string& {
-        return i < sessionErrors ? session.errors[i] : run.hostErrors[i - sessionErrors];
-    };
+    std::vector<std::string> errors = session.errors;
+    errors.insert(errors.end(), run.hostErrors.begin(), run.hostErrors.end());
+    const auto appendText = [&out](const std::string& text) { AppendString(&out, text); };
     Field(&out, 1, "errors");
-    AppendList(writer, sessionErrors + run.hostErrors.size(), 1,
-               [&out, &error](size_t i) { AppendString(&out, error(i)); });
+    AppendList(&out, errors, 1, appendText);
     out += ',';
     Field(&out, 1, "warnings");
-    AppendList(writer, run.warnings.size(), 1, [&out, &run](size_t i) { AppendString(&out, run.warnings[i]); });
+    AppendList(&out, run.warnings, 1, appendText);
     out += ',';
+    if (!runs.empty()) {
+        Field(&out, 1, "runs");
+        AppendList(&out, runs, 1, [&out](const RunRecord& entry) { AppendRun(&out, entry, 2); });
+        out += ',';
+    }
     Field(&out, 1, "scene");
     AppendScene(writer, session.document, toUtf8, 1);
 }
@@ -389,19 +459,48 @@ bool StreamSceneText(const HostDocument& document, NameConversion toUtf8, TextOu
 }
 
 std::string RunText(const RunRecord& run, const HostSession& session, NameConversion toUtf8) {
+    return RunText(run, std::vector<RunRecord>(), session, toUtf8);
+}
+
+std::string RunText(const RunRecord& run, const std::vector<RunRecord>& runs, const HostSession& session,
+                    NameConversion toUtf8) {
     Writer writer;
-    AppendRun(&writer, run, session, toUtf8);
+    AppendOutput(&writer, run, runs, session, toUtf8);
     writer.text += "\n}\n";
     return std::move(writer.text);
 }
 
-bool StreamRunText(const RunRecord& run, const HostSession& session, NameConversion toUtf8, TextOutput output) {
+bool StreamRunText(const RunRecord& run, const std::vector<RunRecord>& runs, const HostSession& session,
+                   NameConversion toUtf8, TextOutput output) {
     Writer writer;
     writer.output = output;
     writer.text.reserve(kPieceSize + kPieceSize / 4);
-    AppendRun(&writer, run, session, toUtf8);
+    AppendOutput(&writer, run, runs, session, toUtf8);
     HandOn(&writer, true);
     return !writer.failed;
+}
+
+std::string PluginInfoText(const PluginInfo& info) {
+    std::string out = "{";
+    Field(&out, 1, "name");
+    AppendString(&out, info.name);
+    out += ',';
+    Field(&out, 1, "id");
+    out += '[';
+    AppendInt(&out, info.product);
+    out += ", ";
+    AppendInt(&out, info.entry);
+    out += "],";
+    Field(&out, 1, "type");
+    AppendInt(&out, info.type);
+    out += ',';
+    Field(&out, 1, "interfaceVersion");
+    AppendInt(&out, info.interfaceVersion);
+    out += ',';
+    Field(&out, 1, "menu");
+    AppendList(&out, info.menu, 1, [&out](const std::string& text) { AppendString(&out, text); });
+    out += "\n}\n";
+    return out;
 }
 
 std::string FloatText(float value) {

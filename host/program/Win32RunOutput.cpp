@@ -106,13 +106,13 @@ RunRecord RecordFromImportLog() {
 // Writes `record` with the session and the timings to --out. The run's
 // own output (`own`) is followed in gRunOutput and times its writing; a
 // report's is not.
-bool WriteRecord(const RunRecord& record, bool own) {
+bool WriteRecord(const RunRecord& record, const std::vector<RunRecord>& runs, bool own) {
     const long long start = CounterNow();
     OutputTarget target;
     if (own) target.state = &gRunOutput.state;
     if (!OpenTarget(gRunOutput.out, &target)) return false;
     if (own && !target.toStandardOutput) gRunOutput.writing = &target.file;
-    bool written = StreamRunText(record, gHostSession, Utf8FromCodePage932, TextOutput{WritePiece, &target});
+    bool written = StreamRunText(record, runs, gHostSession, Utf8FromCodePage932, TextOutput{WritePiece, &target});
     if (own) gRunOutput.timings.writeScene = MillisecondsSince(start);
     const std::string end = TimingsAndEnd(gRunOutput.timings);
     written = written && WritePiece(&target, end.data(), end.size());
@@ -123,8 +123,8 @@ bool WriteRecord(const RunRecord& record, bool own) {
 
 }  // namespace
 
-int WriteRunOutput(const RunRecord& record) {
-    if (!WriteRecord(record, true)) return 0;
+int WriteRunOutput(const RunRecord& record, const std::vector<RunRecord>& runs) {
+    if (!WriteRecord(record, runs, true)) return 0;
     gRunOutput.state = kOutputComplete;
     return 1;
 }
@@ -135,7 +135,7 @@ void EndRunReport(const std::string& error) {
         if (gRunOutput.writing) AbandonWholeFile(gRunOutput.writing);
         RunRecord record = gRunOutput.record ? *gRunOutput.record : RecordFromImportLog();
         record.hostErrors.push_back(error);
-        WriteRecord(record, false);
+        WriteRecord(record, gRunOutput.runs ? *gRunOutput.runs : std::vector<RunRecord>(), false);
     }
     if (!gRunOutput.settingsFolder.empty()) RemoveSettingsFolder(gRunOutput.settingsFolder);
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "host/program/Win32Files.h"
 #include "host/session/RunRecord.h"
@@ -32,6 +33,7 @@ struct RunOutput {
     std::string out;                    // --out, UTF-8; empty: standard output
     bool commandStarted = false;        // the plug-in has been handed the document
     const RunRecord* record = nullptr;  // the command's record, once it has returned and is complete
+    const std::vector<RunRecord>* runs = nullptr;  // with it, each entry's record when several ran ("runs")
     StageTimings timings;               // the stages that have ended
     RunOutputState state = kOutputNone;
     WholeFileWriter* writing = nullptr;  // the file WriteRunOutput is writing beside --out, if any
@@ -40,9 +42,10 @@ struct RunOutput {
 
 extern RunOutput gRunOutput;
 
-// Writes `record`, the session's calls, errors and document, and the
-// timings (writeScene measured to its end); 1 when all of it was written.
-int WriteRunOutput(const RunRecord& record);
+// Writes `record` (with "runs" when `runs` holds any), the session's calls,
+// errors and document, and the timings (writeScene measured to its end); 1
+// when all of it was written.
+int WriteRunOutput(const RunRecord& record, const std::vector<RunRecord>& runs);
 // The watchdog's report for a run it ends with `error`: the record so far
 // with `error` in "errors", unless some output is out already; then removes
 // the temporary settings folder.

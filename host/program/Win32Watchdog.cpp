@@ -34,9 +34,11 @@ struct CrashNote {
     DWORD thread = 0;              // the thread that crashed
 };
 
-// The running watchdog. Written by StartWatchdog; the stage by the host's
-// thread; the end by whichever thread ends the run first. Progress is
-// counted in gHostProgress.
+// The running watchdog. Written by StartWatchdog on the host's thread before
+// the watchdog's thread starts, and `stage` by WatchStage on the host's
+// thread; `ending` and `reportLine` by whichever thread ends the run first;
+// read by the watchdog's and the reporter's threads. Progress is counted in
+// gHostProgress.
 struct Watchdog {
     unsigned int timeoutSeconds = 0;  // 0: crashes and exceptions only
     EndReport report = nullptr;       // writes the output so far
