@@ -462,8 +462,7 @@ std::string RunText(const RunRecord& run, const HostSession& session, NameConver
     return RunText(run, std::vector<RunRecord>(), session, toUtf8);
 }
 
-std::string RunText(const RunRecord& run, const std::vector<RunRecord>& runs, const HostSession& session,
-                    NameConversion toUtf8) {
+std::string RunText(const RunRecord& run, const std::vector<RunRecord>& runs, const HostSession& session, NameConversion toUtf8) {
     Writer writer;
     AppendOutput(&writer, run, runs, session, toUtf8);
     writer.text += "\n}\n";

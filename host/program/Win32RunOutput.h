@@ -30,11 +30,11 @@ enum RunOutputState {
 // What the reports need of the run. Written by the host's thread (wmain,
 // WriteRunOutput); read by EndRunReport while that thread is stopped.
 struct RunOutput {
-    std::string out;                    // --out, UTF-8; empty: standard output
-    bool commandStarted = false;        // the plug-in has been handed the document
-    const RunRecord* record = nullptr;  // the command's record, once it has returned and is complete
+    std::string out;                               // --out, UTF-8; empty: standard output
+    bool commandStarted = false;                   // the plug-in has been handed the document
+    const RunRecord* record = nullptr;             // the command's record, once it has returned and is complete
     const std::vector<RunRecord>* runs = nullptr;  // with it, each entry's record when several ran ("runs")
-    StageTimings timings;               // the stages that have ended
+    StageTimings timings;                          // the stages that have ended
     RunOutputState state = kOutputNone;
     WholeFileWriter* writing = nullptr;  // the file WriteRunOutput is writing beside --out, if any
     std::string settingsFolder;          // the run's own temporary settings folder; empty: none
