@@ -172,6 +172,17 @@ TEST_F(HostRecord, ManyEmptyObjectsRunToTheEnd) {
     EXPECT_EQ(record["result"], 0) << "nothing selected";
 }
 
+TEST_F(HostRecord, ACrashIsReportedWhileTheHeapsAreLocked) {
+    // The plug-in's other thread lets the heaps go after 20 s and says so: a report that allocated would wait for it.
+    const ProgramRun run = RunHostProgram(
+        "--plugin " + WindowsPathFromUnix(VOSSIMER_FAULTY_PLUGIN) + " --scene " + cube + " --menu 4 --out " + out, folder);
+    EXPECT_EQ(run.exitCode, kExitCrashed) << run.console;
+    EXPECT_EQ(run.console.rfind("vossimer-host: crashed in the command: access violation writing 0x00000000 at ", 0), 0u)
+        << run.console;
+    EXPECT_EQ(run.console.find("let go"), std::string::npos) << "reported before the locks were let go: " << run.console;
+    EXPECT_EQ(run.console.find('\n'), run.console.size() - 1) << "one line: " << run.console;
+}
+
 TEST(HostProgramFile, IsLargeAddressAware) {
     const std::string image = ReadWineFile(WineSourcePath("dist/host/vossimer-host.exe"));
     ASSERT_GT(image.size(), sizeof(IMAGE_DOS_HEADER)) << "the program is there";
