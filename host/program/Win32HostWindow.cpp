@@ -37,14 +37,17 @@ const double kWheelStep = 1.1;
 enum DragKind { kDragNone, kDragPending, kDragRectangle, kDragPan, kDragOrbit };
 
 // The one interactive window and what it shows. Written by its window
-// procedure and menu commands; read by its painting and the tests.
+// procedure and menu commands; read by its painting and the tests; all on
+// the host's thread.
 struct HostWindowState {
     HWND window = nullptr;           // the main window
     HWND status = nullptr;           // the status line's message, along the bottom
     HWND selectionStatus = nullptr;  // the kind and the counts, at the bottom right
     HMENU editMenu = nullptr;
     HMENU selectMenu = nullptr;
-    HMENU objectsMenu = nullptr;  // rebuilt whenever the document changes
+    HMENU objectsMenu = nullptr;   // rebuilt whenever the document changes
+    std::vector<int> listedSlots;  // the slot index of each Objects menu entry: its id is kHostCommandObject + position
+    bool running = false;          // a plug-in command is running: its boxes pump this window's messages
     HACCEL accelerators = nullptr;
     const PluginModule* plugin = nullptr;
     std::vector<std::string> entries;  // the plug-in's menu texts, UTF-8
@@ -53,7 +56,7 @@ struct HostWindowState {
     unsigned long long savedStep = 0;  // the id of the step last opened or saved
     RunRecord last;                    // the last command's record
     std::string lastMessages;          // the last command's outcome in full, for View > Last command's messages
-    std::vector<SessionRun> runs;      // every command run
+    std::vector<RunRecord> runs;       // every command run
     WindowView view;                   // the camera
     bool framed = false;               // the view has been framed once
     RenderCamera camera;               // the camera of the last paint, for picking
@@ -114,6 +117,7 @@ std::wstring ItemText(const std::string& text, const char* key) {
 
 void RebuildObjectsMenu() {
     while (GetMenuItemCount(gWindow.objectsMenu) > 0) DeleteMenu(gWindow.objectsMenu, 0, MF_BYPOSITION);
+    gWindow.listedSlots.clear();
     const HostDocument& document = gHostSession.document;
     int listed = 0, left = 0;
     for (int i = 0; i < int(document.objects.size()); ++i) {
@@ -125,8 +129,10 @@ void RebuildObjectsMenu() {
         }
         const std::string indent(size_t(std::max(0, std::min(object->depth, 20))) * 2, ' ');
         const UINT flags = MF_STRING | (i == document.current ? MF_CHECKED : MF_UNCHECKED);
-        AppendMenuW(gWindow.objectsMenu, flags, kHostCommandObject + i,
+        // WM_COMMAND carries 16 bits of id: entries are numbered by position, not by slot.
+        AppendMenuW(gWindow.objectsMenu, flags, kHostCommandObject + listed,
                     WideFromUtf8(indent + Utf8FromCodePage932(object->name)).c_str());
+        gWindow.listedSlots.push_back(i);
         ++listed;
     }
     if (left) {
@@ -426,7 +432,20 @@ void Step(bool undo) {
     DocumentChanged();
 }
 
+// Whether the menu command `id` may run now: while a plug-in command runs
+// (its box or dialog pumps this window's messages), nothing may run another
+// or change the document under it; the view may move.
+bool CommandAllowed(int id) {
+    if (!gWindow.running) return true;
+    const bool view = (id >= kHostCommandView && id <= kHostCommandView + kViewRight) ||
+                      id == kHostCommandFrameSelection || id == kHostCommandFrameAll;
+    if (view) return true;
+    SetStatus("a command is running: close its window first");
+    return false;
+}
+
 void Command(int id) {
+    if (!CommandAllowed(id)) return;
     HostDocument& document = gHostSession.document;
     if (id == kHostCommandOpen) {
         const std::string path = AskScenePath(gWindow.window, false, gWindow.scenePath);
@@ -471,8 +490,8 @@ void Command(int id) {
         StepObject(id == kHostCommandNextObject ? 1 : -1);
     } else if (id >= kHostCommandPlugin && id < kHostCommandPlugin + int(gWindow.entries.size())) {
         RunHostWindowCommand(id - kHostCommandPlugin, nullptr);
-    } else if (id >= kHostCommandObject && id < kHostCommandObject + int(document.objects.size())) {
-        SetCurrent(id - kHostCommandObject);
+    } else if (id >= kHostCommandObject && id < kHostCommandObject + int(gWindow.listedSlots.size())) {
+        SetCurrent(gWindow.listedSlots[id - kHostCommandObject]);
     }
 }
 
@@ -508,6 +527,8 @@ void Release(POINT at) {
     gWindow.drag = kDragNone;
     ReleaseCapture();
     gWindow.dragAt = at;
+    // A selection made while a command runs would change the document under it.
+    if ((kind == kDragPending || kind == kDragRectangle) && !CommandAllowed(kHostCommandSelectAll)) return Redraw();
     if (kind == kDragPending) Click(gWindow.pressAt, gWindow.dragShift);
     else if (kind == kDragRectangle) SelectRectangle(gWindow.dragAdds);
     Redraw();
@@ -614,11 +635,11 @@ LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
             wchar_t path[MAX_PATH * 4] = {0};
             const bool got = DragQueryFileW(drop, 0, path, MAX_PATH * 4) > 0;
             DragFinish(drop);
-            if (got) OpenScene(Utf8FromWide(path));
+            if (got && CommandAllowed(kHostCommandOpen)) OpenScene(Utf8FromWide(path));
             return 0;
         }
         case WM_CLOSE:
-            if (MaySetDocumentAside()) DestroyWindow(window);
+            if (CommandAllowed(kHostCommandExit) && MaySetDocumentAside()) DestroyWindow(window);
             return 0;
         case WM_DESTROY:
             WriteKeptState();
@@ -723,27 +744,20 @@ void CloseHostWindow() {
 
 void RunHostWindowCommand(int menuIndex, const AutomationScript* script) {
     if (!gWindow.plugin || menuIndex < 0 || menuIndex >= int(gWindow.entries.size())) return;
+    if (!CommandAllowed(kHostCommandPlugin + menuIndex)) return;
     MenuRun run;
     run.menuIndex = menuIndex;
     run.interactive = !script;
     if (script) run.script = *script;
     const bool watched = run.interactive && StartCommandWatch(gWindow.window);
-    LARGE_INTEGER start, end, frequency;
-    QueryPerformanceCounter(&start);
+    gWindow.running = true;
     gWindow.last = RunMenu(*gWindow.plugin, run);
-    QueryPerformanceCounter(&end);
-    QueryPerformanceFrequency(&frequency);
+    gWindow.running = false;
     if (watched) {
         const DialogRecord dialog = StopCommandWatch();
         if (!gWindow.last.dialog.opened) gWindow.last.dialog = dialog;
     }
-    SessionRun entry;
-    entry.menuIndex = menuIndex;
-    entry.entry = gWindow.entries[menuIndex];
-    entry.run = gWindow.last;
-    entry.errors = gHostSession.errors;
-    entry.milliseconds = double(end.QuadPart - start.QuadPart) * 1000.0 / double(frequency.QuadPart);
-    gWindow.runs.push_back(entry);
+    gWindow.runs.push_back(gWindow.last);
     const std::vector<std::string> caption = RunCaption(gWindow.last);
     gWindow.lastMessages = gWindow.entries[menuIndex] + "\n\n" + Joined(caption, "\n");
     SetStatus(gWindow.entries[menuIndex] + ": " + Joined(caption, "; "));
@@ -776,6 +790,6 @@ const RunRecord& HostWindowLastRun() { return gWindow.last; }
 
 int HostWindowRunCount() { return int(gWindow.runs.size()); }
 
-const std::vector<SessionRun>& HostWindowRuns() { return gWindow.runs; }
+const std::vector<RunRecord>& HostWindowRuns() { return gWindow.runs; }
 
 ScreenPoint HostWindowPixel(const RenderVector& point) { return Project(gWindow.camera, point); }

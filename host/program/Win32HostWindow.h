@@ -50,11 +50,11 @@ int RunHostWindow();     // the message loop until the window is closed; 1 when 
 void CloseHostWindow();  // destroys the window without asking (tests)
 // Runs a plug-in menu entry as the Plug-ins menu does, its windows answered by `script` (null: by a person).
 void RunHostWindowCommand(int menuIndex, const AutomationScript* script);
-std::string HostWindowStatus();                   // the status line's message, UTF-8
-std::string HostWindowSelectionStatus();          // the status line's kind and counts, UTF-8
-std::string HostWindowTitle();                    // the window's title, UTF-8
-const RunRecord& HostWindowLastRun();             // the record of the last command run in the window
-int HostWindowRunCount();                         // commands run since the window opened
-const std::vector<SessionRun>& HostWindowRuns();  // every command run since the window opened, in order
+std::string HostWindowStatus();                  // the status line's message, UTF-8
+std::string HostWindowSelectionStatus();         // the status line's kind and counts, UTF-8
+std::string HostWindowTitle();                   // the window's title, UTF-8
+const RunRecord& HostWindowLastRun();            // the record of the last command run in the window
+int HostWindowRunCount();                        // commands run since the window opened
+const std::vector<RunRecord>& HostWindowRuns();  // every command run since the window opened, in order
 // The pixel of the client area where a point of global space shows (tests).
 ScreenPoint HostWindowPixel(const RenderVector& point);

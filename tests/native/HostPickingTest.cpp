@@ -224,20 +224,20 @@ TEST(HostHistory, KeepsAMeshOnceWhileOnlyItsSelectionChangesAndDropsTheOldestPas
     EXPECT_EQ(document.objects[0]->selectedVertices.size(), 20u) << "with the selection";
 }
 
-TEST(SessionRecord, ListsEveryCommandWithItsResultBoxesAndDialogBeforeTheScene) {
+TEST(SessionRecord, ListsEveryCommandWithItsMenuEntryResultBoxesDialogAndTime) {
     HostSession session;
     session.document = TwoCubes();
-    std::vector<SessionRun> runs(2);
-    runs[0].menuIndex = 1;
+    std::vector<RunRecord> runs(2);
+    runs[0].menu = 1;
     runs[0].entry = "Simple";
-    runs[0].run.result = 1;
-    runs[0].run.boxes.push_back(BoxRecord{"Local Vossimer", "Done", 0, true, "ok"});
-    runs[1].menuIndex = 0;
+    runs[0].result = 1;
+    runs[0].boxes.push_back(BoxRecord{"Local Vossimer", "Done", 0, true, "ok"});
+    runs[1].menu = 0;
     runs[1].entry = "Dialog";
-    runs[1].run.dialog.opened = true;
-    runs[1].run.dialog.end = "cancel";
+    runs[1].dialog.opened = true;
+    runs[1].dialog.end = "cancel";
     runs[1].milliseconds = 2.5;
-    const std::string text = RunText(runs[1].run, session, KeepNameBytes, &runs);
+    const std::string text = RunText(runs[1], runs, session, KeepNameBytes);
     const size_t at = text.find("\"runs\": [");
     ASSERT_NE(at, std::string::npos) << text;
     EXPECT_LT(at, text.find("\"scene\"")) << "before the scene";
@@ -245,10 +245,10 @@ TEST(SessionRecord, ListsEveryCommandWithItsResultBoxesAndDialogBeforeTheScene) 
     ASSERT_NE(simple, std::string::npos) << text;
     ASSERT_NE(dialog, std::string::npos) << text;
     EXPECT_LT(simple, dialog) << "in order";
+    EXPECT_NE(text.find("\"menu\": 1", at), std::string::npos) << "Simple's menu entry";
     EXPECT_NE(text.find("\"answer\": \"ok\"", simple), std::string::npos) << "Simple's box";
     EXPECT_NE(text.find("\"end\": \"cancel\"", dialog), std::string::npos) << "the Dialog's end";
     EXPECT_NE(text.find("\"milliseconds\": 2.500", dialog), std::string::npos) << "its own time";
-    EXPECT_EQ(RunText(runs[1].run, session, KeepNameBytes).find("\"runs\""), std::string::npos) << "one run: none";
 }
 
 }  // namespace
