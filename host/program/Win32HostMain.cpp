@@ -161,7 +161,10 @@ int wmain(int argc, wchar_t** argv) {
         for (const RunRecord& run : runs) timings.command += run.milliseconds;
     } else {
         // One after another on the same document, the plug-in loaded throughout, as the real host runs them.
-        for (const MenuRun& menu : args.menus) runs.push_back(RunMenu(plugin, menu));
+        for (const MenuRun& menu : args.menus) {
+            runs.push_back(RunMenu(plugin, menu));
+            runs.back().entry = MenuEntryText(plugin, menu.menuIndex);
+        }
         record = runs.back();
         timings.command = MillisecondsSince(commandStart);
     }

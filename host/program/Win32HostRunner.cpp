@@ -94,6 +94,11 @@ void* CreateHostWindow() {
     return window;
 }
 
+std::string MenuEntryText(const PluginModule& plugin, int menuIndex) {
+    const char* text = menuIndex >= 0 && menuIndex < kMenuEntryLimit ? plugin.enumString(menuIndex) : nullptr;
+    return text ? Utf8FromCodePage932(text) : std::string();
+}
+
 std::string HostModulePath() {
     std::string path;
     return AnsiFromWide(ModuleFileName(), &path) ? path : std::string();
@@ -198,8 +203,6 @@ RunRecord RunMenu(const PluginModule& plugin, const MenuRun& run) {
     ResetPluginImportLog();
     RunRecord record;
     record.menu = run.menuIndex;
-    const char* entry = run.menuIndex >= 0 && run.menuIndex < kMenuEntryLimit ? plugin.enumString(run.menuIndex) : nullptr;
-    record.entry = Utf8FromCodePage932(entry ? entry : "");
     const bool watched = !run.interactive && StartAutomation(run.script);
     if (!run.interactive && !watched) {
         // Nobody would answer the plug-in's windows: the run would wait forever.

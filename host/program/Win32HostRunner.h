@@ -26,8 +26,11 @@ int LastingHostFolder(std::string* path);
 
 // MQCheckVersion then MQInit with this program's path; 0 with a one-line reason when refused.
 int StartPlugin(const PluginModule& plugin, unsigned int hostVersion, std::string* error);
+// The plug-in's menu text of an entry (MQEnumString), UTF-8; empty when it has none.
+std::string MenuEntryText(const PluginModule& plugin, int menuIndex);
 // MQModifyObject(run.menuIndex) on gHostSession.document, after clearing the session's logs; the record
-// ends with the session's errors and the current object's frame as the run left them.
+// ends with the session's errors and the current object's frame as the run left them, and holds the
+// entry's index and the time of MQModifyObject; its menu text (`entry`) is the caller's to fill.
 RunRecord RunMenu(const PluginModule& plugin, const MenuRun& run);
 // Display name, identifier pair, type, interface version and menu texts, UTF-8.
 PluginInfo ReadPluginInfo(const PluginModule& plugin, unsigned int hostVersion);

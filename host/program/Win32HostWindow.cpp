@@ -757,6 +757,7 @@ void RunHostWindowCommand(int menuIndex, const AutomationScript* script) {
         const DialogRecord dialog = StopCommandWatch();
         if (!gWindow.last.dialog.opened) gWindow.last.dialog = dialog;
     }
+    gWindow.last.entry = gWindow.entries[menuIndex];
     gWindow.runs.push_back(gWindow.last);
     const std::vector<std::string> caption = RunCaption(gWindow.last);
     gWindow.lastMessages = gWindow.entries[menuIndex] + "\n\n" + Joined(caption, "\n");

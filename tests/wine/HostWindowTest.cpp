@@ -360,10 +360,11 @@ TEST(HostWindow, RefusesCommandsWhileAnotherCommandsBoxIsOpen) {
         if (!box) return;
         PostMessageW(window, WM_COMMAND, MAKEWPARAM(kHostCommandPlugin + kSimpleEntry, 0), 0);
         PostMessageW(window, WM_COMMAND, MAKEWPARAM(kHostCommandUndo, 0), 0);
-        // Sent, so it comes back after the posted commands have been handled.
-        DWORD_PTR ignored = 0;
-        SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &ignored);
-        statusMeanwhile = HostWindowStatus();
+        // The box's message loop handles them in its own time: the status line is watched until it answers.
+        for (int round = 0; round < 300; ++round, Sleep(10)) {
+            statusMeanwhile = HostWindowStatus();
+            if (statusMeanwhile == "a command is running: close its window first") break;
+        }
         PostMessageW(box, WM_COMMAND, IDCANCEL, 0);
     });
     RunHostWindowCommand(kCenterEntry, nullptr);
