@@ -152,18 +152,24 @@ class WindowSession(unittest.TestCase):
         for kept in ("window.txt", os.path.join("Settings", "Object", "Vossimer.ini")):
             if os.path.exists(os.path.join(folder, kept)):
                 os.remove(os.path.join(folder, kept))
+        self.kept = os.path.join(folder, "window.txt")
+        self.host = None
+
+    def start(self, *arguments, display=None):
         environment = dict(self.display.env)
         environment.pop("LC_ALL", None)
-        self.host = subprocess.Popen(
-            [os.path.join(ROOT, "vossimer-host"), "--edition", "en", "--scene", self.scene, "--interactive",
-             "--view", "iso", "--out", self.out],
-            env=environment, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        if display:
+            environment["DISPLAY"] = display
+        self.host = subprocess.Popen([os.path.join(ROOT, "vossimer-host"), "--edition", "en", *arguments],
+                                     env=environment, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
 
     def tearDown(self):
-        if self.host.poll() is None:
-            self.host.kill()
-        self.host.wait()
-        self.host.stdout.close()
+        if self.host:
+            if self.host.poll() is None:
+                self.host.kill()
+            self.host.wait()
+            self.host.stdout.close()
+            self.host.stderr.close()
         self.display.close()
         shutil.rmtree(self.folder, ignore_errors=True)
 
@@ -191,6 +197,7 @@ class WindowSession(unittest.TestCase):
         poll("the box to close", lambda: not self.display.windows("Local Vossimer"))
 
     def test_a_person_picks_runs_undoes_saves_and_closes(self):
+        self.start("--scene", self.scene, "--interactive", "--view", "iso", "--out", self.out)
         d = self.display
         # The first session in a prefix makes it: a minute at most.
         window = poll("the window", lambda: d.windows(TITLE), 180.0)[0]
@@ -240,8 +247,9 @@ class WindowSession(unittest.TestCase):
         poll("the saved title", lambda: d.windows(TITLE) and not d.windows("\\* " + TITLE))
         d.keys("alt+F4")
         poll("the host to end", lambda: self.host.poll() is not None, 30.0)
-        console = self.host.stdout.read().decode(errors="replace")
+        console = self.host.stderr.read().decode(errors="replace")
         self.assertEqual(self.host.returncode, 0, console)
+        self.assertEqual(self.host.stdout.read(), b"", "the record goes to --out alone")
 
         with open(self.scene, encoding="utf-8") as file:
             saved = json.load(file)["objects"][0]
@@ -270,6 +278,33 @@ class WindowSession(unittest.TestCase):
         self.assertEqual(record["scene"]["objects"][0]["translation"], saved["translation"], "the scene at close")
         self.assertAlmostEqual(record["timings"]["command"], sum(run["milliseconds"] for run in runs), delta=0.01,
                                msg="the commands' time, not the session's")
+
+    def test_an_empty_window_opens_a_linux_path_typed_in_its_file_dialog(self):
+        self.start("--interactive")
+        d = self.display
+        window = poll("the untitled window", lambda: d.windows("untitled - Vossimer host"), 180.0)[0]
+        d.keys("ctrl+o")
+        poll("the Open dialog", lambda: d.windows("Open"))
+        self.settled(d.windows("Open")[0])
+        d.tool("type", "--delay", "20", self.scene)
+        d.keys("Return")
+        poll("the scene opened", lambda: d.windows(TITLE))
+        self.assertEqual(d.windows(TITLE)[0], window, "in the same window")
+        d.keys("alt+F4")
+        poll("the host to end", lambda: self.host.poll() is not None, 30.0)
+        self.assertEqual(self.host.returncode, 0, self.host.stderr.read().decode(errors="replace"))
+        self.assertEqual(self.host.stdout.read(), b"", "without --out no record")
+        with open(self.kept, encoding="utf-8") as file:
+            kept = file.read().splitlines()
+        self.assertTrue(kept[0].startswith("size "), "the window's size is kept: %s" % kept)
+        self.assertIn("scene " + self.scene.replace("/", "\\"), [line.replace("Z:", "") for line in kept],
+                      "with the scene it showed last: %s" % kept)
+
+    def test_a_display_that_does_not_exist_is_named(self):
+        self.start("--interactive", display=":4999")
+        poll("the host to end", lambda: self.host.poll() is not None, 30.0)
+        self.assertEqual(self.host.returncode, 2)
+        self.assertEqual(self.host.stderr.read().decode(), "vossimer-host: cannot open the display :4999\n")
 
 
 if __name__ == "__main__":
