@@ -11,9 +11,9 @@
 
 #include "host/document/HostHistory.h"
 #include "host/document/HostSelection.h"
+#include "host/picture/OrbitView.h"
 #include "host/picture/RenderPick.h"
 #include "host/picture/RenderScene.h"
-#include "host/picture/WindowView.h"
 #include "host/program/Win32CommandWatch.h"
 #include "host/program/Win32FileDialog.h"
 #include "host/program/Win32Files.h"
@@ -57,7 +57,7 @@ struct HostWindowState {
     RunRecord last;                    // the last command's record
     std::string lastMessages;          // the last command's outcome in full, for View > Last command's messages
     std::vector<RunRecord> runs;       // every command run
-    WindowView view;                   // the camera
+    OrbitView view;                    // the camera
     bool framed = false;               // the view has been framed once
     RenderCamera camera;               // the camera of the last paint, for picking
     PixelRect drawing;                 // the drawing area of the last paint
@@ -260,7 +260,7 @@ std::vector<RenderVector> PicturePoints() {
 }
 
 void Frame(const std::vector<RenderVector>& points) {
-    FrameWindowView(&gWindow.view, points, gWindow.drawing, kRenderMargin);
+    FrameOrbitView(&gWindow.view, points, gWindow.drawing, kRenderMargin);
     gWindow.framed = true;
     Redraw();
 }
@@ -357,7 +357,7 @@ void Paint(HDC dc) {
     RenderPanelSource panel{"", BuildDrawList(document, extent), DocumentCaption(document, Utf8FromCodePage932)};
     gWindow.drawing = PictureDrawingArea({panel}, width, height);
     if (!gWindow.framed) Frame(PicturePoints());
-    gWindow.camera = WindowCamera(gWindow.view, gWindow.drawing);
+    gWindow.camera = OrbitViewCamera(gWindow.view, gWindow.drawing);
     const RenderPicture picture = ComposeCameraPicture({panel}, gWindow.camera, width, height);
     HBITMAP bitmap = static_cast<HBITMAP>(PaintPictureBitmap(picture));
     if (!bitmap) return;
@@ -512,11 +512,11 @@ void Move(POINT at) {
             return;
         }
         gWindow.drag = gWindow.dragShift ? kDragPan : kDragRectangle;
-        if (gWindow.drag == kDragPan) PanWindowView(&gWindow.view, at.x - gWindow.pressAt.x, at.y - gWindow.pressAt.y);
+        if (gWindow.drag == kDragPan) PanOrbitView(&gWindow.view, at.x - gWindow.pressAt.x, at.y - gWindow.pressAt.y);
     } else if (gWindow.drag == kDragPan) {
-        PanWindowView(&gWindow.view, dx, dy);
+        PanOrbitView(&gWindow.view, dx, dy);
     } else if (gWindow.drag == kDragOrbit) {
-        OrbitWindowView(&gWindow.view, -dx * kOrbitDegreesPerPixel, dy * kOrbitDegreesPerPixel);
+        TurnOrbitView(&gWindow.view, -dx * kOrbitDegreesPerPixel, dy * kOrbitDegreesPerPixel);
     }
     gWindow.dragAt = at;
     Redraw();
@@ -544,7 +544,7 @@ void LayOutStatus(int width, int height) {
 struct KeptState {
     int width = 900, height = 640;
     std::string scene;
-    WindowView view;
+    OrbitView view;
     bool hasView = false;
 };
 
@@ -566,7 +566,7 @@ KeptState ReadKeptState() {
         } else if (line.compare(0, 6, "scene ") == 0) {
             kept.scene = line.substr(6);
         } else if (line.compare(0, 5, "view ") == 0) {
-            kept.hasView = ParseWindowView(line.substr(5), &kept.view);
+            kept.hasView = ParseOrbitView(line.substr(5), &kept.view);
         }
     }
     return kept;
@@ -578,7 +578,7 @@ void WriteKeptState() {
     GetWindowRect(gWindow.window, &frame);
     const std::string text = "size " + std::to_string(frame.right - frame.left) + " " +
                              std::to_string(frame.bottom - frame.top) + "\nscene " + gWindow.scenePath + "\nview " +
-                             WindowViewText(gWindow.view) + "\n";
+                             OrbitViewText(gWindow.view) + "\n";
     WriteWholeFile(gWindow.statePath, text.data(), text.size());
 }
 
@@ -625,8 +625,8 @@ LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
         case WM_MOUSEWHEEL: {
             POINT at = ClientPoint(lParam);
             ScreenToClient(window, &at);
-            ZoomWindowView(&gWindow.view, gWindow.drawing, ScreenPoint{double(at.x), double(at.y)},
-                           std::pow(kWheelStep, GET_WHEEL_DELTA_WPARAM(wParam) / double(WHEEL_DELTA)));
+            ZoomOrbitView(&gWindow.view, gWindow.drawing, ScreenPoint{double(at.x), double(at.y)},
+                          std::pow(kWheelStep, GET_WHEEL_DELTA_WPARAM(wParam) / double(WHEEL_DELTA)));
             Redraw();
             return 0;
         }

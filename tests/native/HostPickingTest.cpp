@@ -12,9 +12,9 @@
 #include "host/document/HostHistory.h"
 #include "host/document/HostSelection.h"
 #include "host/files/SceneJson.h"
+#include "host/picture/OrbitView.h"
 #include "host/picture/RenderPick.h"
 #include "host/picture/RenderView.h"
-#include "host/picture/WindowView.h"
 
 namespace {
 
@@ -255,16 +255,16 @@ TEST(SessionRecord, ListsEveryCommandWithItsMenuEntryResultBoxesDialogAndTime) {
 
 namespace {
 
-ScreenPoint Seen(const WindowView& view, const PixelRect& drawing, const RenderVector& point) {
-    return Project(WindowCamera(view, drawing), point);
+ScreenPoint Seen(const OrbitView& view, const PixelRect& drawing, const RenderVector& point) {
+    return Project(OrbitViewCamera(view, drawing), point);
 }
 
-TEST(WindowView, FramesZoomsAtTheCursorPansAndOrbitsAboutWhatItShows) {
+TEST(OrbitView, FramesZoomsAtTheCursorPansAndOrbitsAboutWhatItShows) {
     const PixelRect drawing{0, 24, 800, 500};
-    WindowView view;
+    OrbitView view;
     view.azimuth = 0.0;
     view.elevation = 0.0;
-    FrameWindowView(&view, {{-1, -1, 0}, {3, 1, 0}}, drawing, 50);
+    FrameOrbitView(&view, {{-1, -1, 0}, {3, 1, 0}}, drawing, 50);
     const ScreenPoint middle = Seen(view, drawing, {1, 0, 0});
     EXPECT_NEAR(middle.x, 400.0, 1e-9) << "the points' middle at the drawing's centre";
     EXPECT_NEAR(middle.y, 274.0, 1e-9) << "the points' middle at the drawing's centre";
@@ -272,39 +272,39 @@ TEST(WindowView, FramesZoomsAtTheCursorPansAndOrbitsAboutWhatItShows) {
 
     const RenderVector corner{3, 1, 0};
     const ScreenPoint before = Seen(view, drawing, corner);
-    ZoomWindowView(&view, drawing, before, 2.0);
+    ZoomOrbitView(&view, drawing, before, 2.0);
     const ScreenPoint after = Seen(view, drawing, corner);
     EXPECT_NEAR(after.x, before.x, 1e-6) << "the point under the cursor stays";
     EXPECT_NEAR(after.y, before.y, 1e-6) << "the point under the cursor stays";
     EXPECT_NEAR(view.scale, 350.0, 1e-9) << "twice as near";
 
-    PanWindowView(&view, 30.0, -20.0);
+    PanOrbitView(&view, 30.0, -20.0);
     const ScreenPoint panned = Seen(view, drawing, corner);
     EXPECT_NEAR(panned.x, after.x + 30.0, 1e-6) << "pans right";
     EXPECT_NEAR(panned.y, after.y - 20.0, 1e-6) << "and up";
 
     const ScreenPoint centre = Seen(view, drawing, view.target);
-    OrbitWindowView(&view, 90.0, 120.0);
+    TurnOrbitView(&view, 90.0, 120.0);
     EXPECT_EQ(view.elevation, 90.0) << "clamped";
     const ScreenPoint turned = Seen(view, drawing, view.target);
     EXPECT_NEAR(turned.x, centre.x, 1e-6) << "turns about the target";
     EXPECT_NEAR(turned.y, centre.y, 1e-6) << "turns about the target";
 }
 
-TEST(WindowView, ReadsBackItsOwnTextAndRefusesOthers) {
-    WindowView view;
+TEST(OrbitView, ReadsBackItsOwnTextAndRefusesOthers) {
+    OrbitView view;
     view.azimuth = 12.25;
     view.elevation = -33.0;
     view.target = RenderVector{0.1, -2e-7, 1e5};
     view.scale = 123.456789;
-    WindowView read;
-    ASSERT_TRUE(ParseWindowView(WindowViewText(view), &read)) << WindowViewText(view);
-    EXPECT_EQ(WindowViewText(read), WindowViewText(view)) << "the same view";
+    OrbitView read;
+    ASSERT_TRUE(ParseOrbitView(OrbitViewText(view), &read)) << OrbitViewText(view);
+    EXPECT_EQ(OrbitViewText(read), OrbitViewText(view)) << "the same view";
     for (const char* bad :
          {"", "1 2 3", "1 2 3 4 5 6 7", "1 95 0 0 0 1", "1 2 3 4 5 0", "1 2 nan 4 5 6", "a b c d e f"}) {
-        WindowView kept = view;
-        EXPECT_FALSE(ParseWindowView(bad, &kept)) << "\"" << bad << "\"";
-        EXPECT_EQ(WindowViewText(kept), WindowViewText(view)) << "\"" << bad << "\" leaves the view";
+        OrbitView kept = view;
+        EXPECT_FALSE(ParseOrbitView(bad, &kept)) << "\"" << bad << "\"";
+        EXPECT_EQ(OrbitViewText(kept), OrbitViewText(view)) << "\"" << bad << "\" leaves the view";
     }
 }
 

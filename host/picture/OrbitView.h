@@ -11,7 +11,7 @@
 #include "host/picture/RenderView.h"
 
 // Written by the window's navigation; read by its painting and picking.
-struct WindowView {
+struct OrbitView {
     double azimuth = 35.0, elevation = 30.0;  // OrbitCamera's angles, degrees
     RenderVector target;                      // shown at the drawing's centre
     double scale = 0.0;                       // pixels per unit; 0 until framed
@@ -20,15 +20,15 @@ struct WindowView {
 const double kViewMinScale = 1e-9;  // pixels per unit at least and at most, so that a zoom can be undone
 const double kViewMaxScale = 1e12;
 
-RenderCamera WindowCamera(const WindowView& view, const PixelRect& drawing);  // what the drawing is seen through
+RenderCamera OrbitViewCamera(const OrbitView& view, const PixelRect& drawing);  // what the drawing is seen through
 // Looks at the points' middle, scaled so that they fill the drawing less `margin` pixels on each side; the
 // angles stay. No points, or all at one place, frame a unit around them.
-void FrameWindowView(WindowView* view, const std::vector<RenderVector>& points, const PixelRect& drawing, int margin);
+void FrameOrbitView(OrbitView* view, const std::vector<RenderVector>& points, const PixelRect& drawing, int margin);
 // Scales by `factor` (above 1 nearer), keeping the point of global space under `at` where it is.
-void ZoomWindowView(WindowView* view, const PixelRect& drawing, ScreenPoint at, double factor);
-void PanWindowView(WindowView* view, double dx, double dy);  // what was at a pixel moves by (dx, dy) pixels
+void ZoomOrbitView(OrbitView* view, const PixelRect& drawing, ScreenPoint at, double factor);
+void PanOrbitView(OrbitView* view, double dx, double dy);  // what was at a pixel moves by (dx, dy) pixels
 // Turns about the target, elevation clamped to +-90 degrees.
-void OrbitWindowView(WindowView* view, double azimuthDegrees, double elevationDegrees);
-std::string WindowViewText(const WindowView& view);  // "azimuth elevation x y z scale", round-trip exact
-// Reads WindowViewText's form; false, and the view as it was, when the text is not that of a usable view.
-bool ParseWindowView(const std::string& text, WindowView* view);
+void TurnOrbitView(OrbitView* view, double azimuthDegrees, double elevationDegrees);
+std::string OrbitViewText(const OrbitView& view);  // "azimuth elevation x y z scale", round-trip exact
+// Reads OrbitViewText's form; false, and the view as it was, when the text is not that of a usable view.
+bool ParseOrbitView(const std::string& text, OrbitView* view);

@@ -1,4 +1,4 @@
-#include "host/picture/WindowView.h"
+#include "host/picture/OrbitView.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,7 +18,7 @@ double CenterY(const PixelRect& drawing) { return drawing.top + drawing.height /
 
 }  // namespace
 
-RenderCamera WindowCamera(const WindowView& view, const PixelRect& drawing) {
+RenderCamera OrbitViewCamera(const OrbitView& view, const PixelRect& drawing) {
     RenderCamera camera = OrbitCamera(view.azimuth, view.elevation);
     camera.scale = view.scale;
     camera.offsetX = CenterX(drawing) - view.scale * Dot(view.target, camera.right);
@@ -26,7 +26,7 @@ RenderCamera WindowCamera(const WindowView& view, const PixelRect& drawing) {
     return camera;
 }
 
-void FrameWindowView(WindowView* view, const std::vector<RenderVector>& points, const PixelRect& drawing, int margin) {
+void FrameOrbitView(OrbitView* view, const std::vector<RenderVector>& points, const PixelRect& drawing, int margin) {
     RenderCamera camera = OrbitCamera(view->azimuth, view->elevation);
     FrameCamera(&camera, points, drawing, margin);
     // The framed camera's centre pixel, back in global space on the view's plane through the origin.
@@ -36,7 +36,7 @@ void FrameWindowView(WindowView* view, const std::vector<RenderVector>& points, 
     view->scale = camera.scale;
 }
 
-void ZoomWindowView(WindowView* view, const PixelRect& drawing, ScreenPoint at, double factor) {
+void ZoomOrbitView(OrbitView* view, const PixelRect& drawing, ScreenPoint at, double factor) {
     if (!(factor > 0.0) || !std::isfinite(factor)) return;
     const double scale = std::max(kViewMinScale, std::min(kViewMaxScale, view->scale * factor));
     const RenderCamera camera = OrbitCamera(view->azimuth, view->elevation);
@@ -47,25 +47,25 @@ void ZoomWindowView(WindowView* view, const PixelRect& drawing, ScreenPoint at, 
     view->scale = scale;
 }
 
-void PanWindowView(WindowView* view, double dx, double dy) {
+void PanOrbitView(OrbitView* view, double dx, double dy) {
     if (!(view->scale > 0.0)) return;
     const RenderCamera camera = OrbitCamera(view->azimuth, view->elevation);
     view->target = Plus(Plus(view->target, camera.right, -dx / view->scale), camera.up, dy / view->scale);
 }
 
-void OrbitWindowView(WindowView* view, double azimuthDegrees, double elevationDegrees) {
+void TurnOrbitView(OrbitView* view, double azimuthDegrees, double elevationDegrees) {
     view->azimuth = std::fmod(view->azimuth + azimuthDegrees, 360.0);
     view->elevation = std::max(-90.0, std::min(90.0, view->elevation + elevationDegrees));
 }
 
-std::string WindowViewText(const WindowView& view) {
+std::string OrbitViewText(const OrbitView& view) {
     char text[256];
     std::snprintf(text, sizeof text, "%.17g %.17g %.17g %.17g %.17g %.17g", view.azimuth, view.elevation, view.target.x,
                   view.target.y, view.target.z, view.scale);
     return text;
 }
 
-bool ParseWindowView(const std::string& text, WindowView* view) {
+bool ParseOrbitView(const std::string& text, OrbitView* view) {
     double values[6];
     const char* at = text.c_str();
     for (double& value : values) {
