@@ -2,11 +2,13 @@
 // messages: its Plug-ins menu lists each edition's three entries, Simple
 // runs on the cube with its real box, the status line shows the new result,
 // Edit > Undo and Redo step through the history, the View and Objects menus
-// act, a click picks what is under it, and a cancelled Dialog leaves the
-// history as it was. tests/window/ drives it with real input.
+// act, a click picks what is under it, a cancelled Dialog leaves the
+// history as it was, an empty window opens a dropped scene, and the last
+// command's messages show in full. tests/window/ drives it with real input.
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <shlobj.h>
 
 #include <cmath>
 #include <functional>
@@ -280,6 +282,51 @@ TEST(HostWindow, AClickPicksShiftTogglesADragEnclosesAndACancelledDialogLeavesTh
     gHostSession.mainWindow = previousMain;
     gHostSession.systemPath.clear();
     RemoveSettingsFolder(folder);
+}
+
+// A drop of one file on the window, as the shell hands it over: a DROPFILES block with its wide path.
+void DropFile(HWND window, const std::string& path) {
+    const std::wstring wide = WideFromUtf8(path);
+    const size_t bytes = sizeof(DROPFILES) + (wide.size() + 2) * sizeof(wchar_t);
+    HGLOBAL block = GlobalAlloc(GHND, bytes);
+    DROPFILES* drop = static_cast<DROPFILES*>(GlobalLock(block));
+    drop->pFiles = sizeof(DROPFILES);
+    drop->fWide = TRUE;
+    wide.copy(reinterpret_cast<wchar_t*>(drop + 1), wide.size());
+    GlobalUnlock(block);
+    PostMessageW(window, WM_DROPFILES, reinterpret_cast<WPARAM>(block), 0);
+}
+
+TEST(HostWindow, StartsEmptyOpensADroppedSceneAndShowsTheLastCommandsMessagesInFull) {
+    void* previousMain = WineMainWindow();
+    const PluginModule& plugin = WineEdition("en");
+    ASSERT_NE(plugin.module, nullptr) << "the English edition";
+    std::string error;
+    ASSERT_EQ(StartPlugin(plugin, kDefaultHostVersion, &error), 1) << error;
+    gHostSession.document = HostDocument();
+    HWND window = static_cast<HWND>(OpenHostWindow(plugin, "", kViewIso));
+    ASSERT_NE(window, nullptr) << "the window opens without a scene";
+    EXPECT_EQ(HostWindowTitle(), "untitled - Vossimer host") << "an untitled document";
+    EXPECT_EQ(MenuTexts(Submenu(window, "&Objects")), std::vector<std::string>{"(no objects)"}) << "nothing in it";
+
+    DropFile(window, WineSourcePath("examples/cube.json"));
+    EXPECT_TRUE(Pump([] { return HostWindowTitle() == "cube.json - Vossimer host"; }))
+        << "the dropped scene opens: " << HostWindowTitle();
+    EXPECT_EQ(MenuTexts(Submenu(window, "&Objects")), std::vector<std::string>{"Cube"}) << "its object";
+    EXPECT_EQ(MenuTexts(Submenu(window, "&Edit"))[0], "&Undo open cube.json\tCtrl+Z") << "undo takes the drop back";
+
+    AutomationScript answers;
+    answers.answers = {"ok", "ok"};
+    ASSERT_EQ(StartAutomation(answers), 1) << "someone to press OK";
+    EXPECT_TRUE(PostAndWait(window, kHostCommandPlugin + kSimpleEntry, [] { return HostWindowRunCount() == 1; }))
+        << "Simple ran";
+    EXPECT_TRUE(PostAndWait(window, kHostCommandMessages, [] { return true; })) << "View > Last command's messages";
+    const AutomationLog seen = StopAutomation();
+    ASSERT_EQ(seen.boxes.size(), 2u) << "Simple's box, then the messages";
+    EXPECT_EQ(seen.boxes[1].text, "Local Vossimer（Simple）\n\nresult 1\nbox \"Local Vossimer\": Done (ok)")
+        << "the whole outcome, a line each";
+    CloseHostWindow();
+    gHostSession.mainWindow = previousMain;
 }
 
 TEST(HostWindow, ObjectsMenuReachesObjectsPastSixteenBitsOfSlots) {
