@@ -7,7 +7,8 @@ events a person's mouse and keyboard give. The session: open a copy of
 examples/cube.json, click the +Z face, run Simple, undo, redo, take the face
 away with Shift, pick an edge with Shift, run the Dialog with Line and Move,
 save with Ctrl+S, close. The saved file must hold that line and that frame,
-and the session's record both commands. Every wait polls for what it waits
+and the session's record both commands; the next session's Dialog opens with
+Move ticked, kept in the settings folder. Every wait polls for what it waits
 for (a window, a title, a changed picture, the program's end).
 """
 import json
@@ -278,6 +279,24 @@ class WindowSession(unittest.TestCase):
         self.assertEqual(record["scene"]["objects"][0]["translation"], saved["translation"], "the scene at close")
         self.assertAlmostEqual(record["timings"]["command"], sum(run["milliseconds"] for run in runs), delta=0.01,
                                msg="the commands' time, not the session's")
+
+        # The next session's Dialog opens with Move ticked, as the settings folder kept it; Esc ends it.
+        self.host.stdout.close()
+        self.host.stderr.close()
+        self.start("--scene", self.scene, "--interactive", "--menu", "dialog", "--out", self.out)
+        dialog = poll("the dialog again", lambda: [w for w in d.windows("Local Vossimer")
+                                                   if d.geometry(w)[2:] == DIALOG_SIZE], 60.0)[0]
+        self.settled(dialog)
+        d.keys("Escape")
+        poll("the dialog to close", lambda: dialog not in d.windows("Local Vossimer"))
+        d.keys("alt+F4")
+        poll("the host to end", lambda: self.host.poll() is not None, 30.0)
+        with open(self.out, encoding="utf-8") as file:
+            again = json.load(file)["runs"]
+        self.assertEqual(len(again), 1, "the Dialog alone")
+        self.assertTrue(again[0]["dialog"]["controls"]["1014"]["checked"], "Move is kept between sessions")
+        self.assertEqual(again[0]["dialog"]["end"], "esc", "ended with Esc")
+        self.assertEqual(again[0]["result"], 0, "cancelled")
 
     def test_an_empty_window_opens_a_linux_path_typed_in_its_file_dialog(self):
         self.start("--interactive")
