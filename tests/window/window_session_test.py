@@ -154,6 +154,7 @@ class WindowSession(unittest.TestCase):
             if os.path.exists(os.path.join(folder, kept)):
                 os.remove(os.path.join(folder, kept))
         self.kept = os.path.join(folder, "window.txt")
+        self.prefix = prefix
         self.host = None
 
     def start(self, *arguments, display=None):
@@ -171,6 +172,13 @@ class WindowSession(unittest.TestCase):
             self.host.wait()
             self.host.stdout.close()
             self.host.stderr.close()
+        # The prefix's Wine server keeps its desktop on the display it started on: the next test's display
+        # needs a server of its own, so this one is waited out (ended when it lingers).
+        server = dict(os.environ, WINEPREFIX=self.prefix)
+        try:
+            subprocess.run(["wineserver", "-w"], env=server, timeout=20)
+        except subprocess.TimeoutExpired:
+            subprocess.run(["wineserver", "-k"], env=server)
         self.display.close()
         shutil.rmtree(self.folder, ignore_errors=True)
 
