@@ -37,7 +37,7 @@ void FrameOrbitView(OrbitView* view, const std::vector<RenderVector>& points, co
 }
 
 void ZoomOrbitView(OrbitView* view, const PixelRect& drawing, ScreenPoint at, double factor) {
-    if (!(factor > 0.0) || !std::isfinite(factor)) return;
+    if (!(factor > 0.0) || !std::isfinite(factor) || !(view->scale > 0.0)) return;
     const double scale = std::max(kViewMinScale, std::min(kViewMaxScale, view->scale * factor));
     const RenderCamera camera = OrbitCamera(view->azimuth, view->elevation);
     const double dx = at.x - CenterX(drawing), dy = at.y - CenterY(drawing);
