@@ -207,9 +207,10 @@ std::string KeyStep(const char* chars, size_t length, bool first) {
     if (PlainWord(chars, length)) return (first ? "" : ".") + std::string(chars, length);
     std::string step = "[\"";
     size_t i = 0;
-    while (i < length && i < kEchoLength) {
+    while (i < length) {
         const unsigned char c = static_cast<unsigned char>(chars[i]);
         const size_t n = std::min(length - i, size_t(c < 0xC0 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4));
+        if (i + n > kEchoLength) break;
         const unsigned next = n > 1 ? static_cast<unsigned char>(chars[i + 1]) & 0x3Fu : 0;
         const unsigned code = n == 2 ? (c & 0x1Fu) << 6 | next
                               : n == 3 ? (c & 0x0Fu) << 12 | next << 6 | (static_cast<unsigned char>(chars[i + 2]) & 0x3Fu)
