@@ -161,7 +161,7 @@ bool BelowOne(const char* text, size_t length) {
     if (p < end && std::from_chars(p + 1 + (p[1] == '+'), end, exponent).ec != std::errc()) {
         return p[1] == '-';  // an exponent too large to hold decides on its own
     }
-    return leading + exponent < 0;
+    return exponent < -leading;  // leading + exponent < 0, without overflow at the largest exponent
 }
 
 bool StartsWithByteOrderMark(const std::string& text) { return text.compare(0, 3, kByteOrderMark) == 0; }

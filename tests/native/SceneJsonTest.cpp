@@ -367,6 +367,9 @@ TEST(SceneJson, ReadsNumbersAtTheEdgesOfTheFloatRange) {
         {"1e99999999999999999999", false, 0.0f},
         {"-0", true, -0.0f},
         {"12345678901234567890", true, 12345678901234567890.0f},
+        // Digits past the double range with the largest exponent a 64-bit integer holds.
+        {"1000000000000000000000000000000000000000e9223372036854775807", false, 0.0f},
+        {"0.000000000000000000000000000000000000000000000001e9223372036854775807", false, 0.0f},
     };
     for (const Case& c : cases) {
         float value = 1.0f;
