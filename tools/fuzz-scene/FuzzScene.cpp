@@ -20,6 +20,7 @@
 #include "host/files/SceneJson.h"
 #include "host/files/SceneReader.h"
 #include "host/session/HostSession.h"
+#include "tests/native/SceneBits.h"
 
 namespace {
 
@@ -27,50 +28,6 @@ void Check(bool holds, const char* what, const std::string& detail) {
     if (holds) return;
     std::fprintf(stderr, "fuzz-scene: %s\n%s\n", what, detail.c_str());
     std::abort();
-}
-
-void AppendBits(std::string* out, float value) {
-    uint32_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    *out += std::to_string(bits) + ",";
-}
-
-// Every field of a document, floats as their bits, selections in full.
-std::string Snapshot(const HostDocument& document) {
-    std::string out = "current " + std::to_string(document.current) + "\n";
-    for (const std::unique_ptr<HostObject>& slot : document.objects) {
-        if (!slot) {
-            out += "empty\n";
-            continue;
-        }
-        const HostObject& o = *slot;
-        out += "name " + std::to_string(o.name.size()) + ":" + o.name + " depth " + std::to_string(o.depth) + " frame ";
-        for (float v : {o.scaling.x, o.scaling.y, o.scaling.z, o.rotation.yaw, o.rotation.pitch, o.rotation.roll,
-                        o.translation.x, o.translation.y, o.translation.z}) {
-            AppendBits(&out, v);
-        }
-        out += "\nvertices ";
-        for (const Point3& p : o.vertices) {
-            AppendBits(&out, p.x);
-            AppendBits(&out, p.y);
-            AppendBits(&out, p.z);
-        }
-        out += "\nfaces ";
-        for (const HostFaceList::Face face : o.faces) {
-            for (int index : face) out += std::to_string(index) + ",";
-            out += " ";
-        }
-        out += "\nselected vertices ";
-        for (int index : o.selectedVertices) out += std::to_string(index) + ",";
-        out += "\nselected faces ";
-        for (int index : o.selectedFaces) out += std::to_string(index) + ",";
-        out += "\nselected lines ";
-        for (const std::pair<int, int>& line : o.selectedLines) {
-            out += std::to_string(line.first) + ":" + std::to_string(line.second) + ",";
-        }
-        out += "\n";
-    }
-    return out;
 }
 
 // A document that a refused reading must leave as it is.
@@ -123,38 +80,29 @@ bool OneLine(const std::string& reason) {
     return !reason.empty();
 }
 
-// The "scene" of a run's output, as the bytes written.
-std::string OutputScene(const std::string& output) {
-    const std::string field = "\n  \"scene\": ";
-    const size_t start = output.find(field);
-    const size_t end = output.rfind("\n}");
-    if (start == std::string::npos || end == std::string::npos || end < start) return std::string();
-    return output.substr(start + field.size(), end - start - field.size());
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     HostDocument document;
     FillSentinel(&document);
-    const std::string before = Snapshot(document);
+    const std::string before = DocumentBits(document);
     std::vector<std::string> warnings = {"earlier"};
     std::string error;
     if (!ReadScene(text, TakeNameBytes, &document, &warnings, &error)) {
-        Check(Snapshot(document) == before, "a refused text changed the document", error);
+        Check(DocumentBits(document) == before, "a refused text changed the document", error);
         Check(warnings.size() == 1 && warnings[0] == "earlier", "a refused text added warnings", error);
         Check(OneLine(error), "the reason is not one line of text", error);
         Check(NamesAPlaceInside(error, text), "the reason names no line and column inside the text", error);
         return 0;
     }
-    const std::string read = Snapshot(document);
+    const std::string read = DocumentBits(document);
     const std::string written = SceneText(document, KeepNameBytes);
     HostDocument again;
     std::vector<std::string> againWarnings;
     Check(ReadScene(written, TakeNameBytes, &again, &againWarnings, &error) == 1, "the written scene is refused",
           error + "\n" + written);
-    Check(Snapshot(again) == read, "the written scene reads as another document", written);
+    Check(DocumentBits(again) == read, "the written scene reads as another document", written);
     Check(SceneText(again, KeepNameBytes) == written, "the scene read back is written otherwise", written);
 
     RunRecord run;
@@ -165,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     HostDocument fromOutput;
     Check(ReadScene(OutputScene(output), TakeNameBytes, &fromOutput, &againWarnings, &error) == 1,
           "the run's scene is refused", error + "\n" + output);
-    Check(Snapshot(fromOutput) == read, "the run's scene reads as another document", output);
+    Check(DocumentBits(fromOutput) == read, "the run's scene reads as another document", output);
     gHostSession.document = HostDocument();
     return 0;
 }
