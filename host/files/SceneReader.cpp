@@ -397,6 +397,7 @@ public:
     // The reader calls this with its position still at the number's start.
     bool RawNumber(const char* chars, rapidjson::SizeType given, bool) {
         size_t length = given;
+        while (nextLong < longNumbers.size() && longNumbers[nextLong].offset < stream.Tell()) ++nextLong;
         if (nextLong < longNumbers.size() && longNumbers[nextLong].offset == stream.Tell()) {
             chars = text.data() + longNumbers[nextLong].offset;
             length = longNumbers[nextLong].length;

@@ -11,7 +11,7 @@
 #include "commands/CenterCommand.h"
 #include "commands/SimpleCommand.h"
 #include "geometry/SelectionSurvey.h"
-#include "host/HostDocument.h"
+#include "host/document/HostDocument.h"
 #include "options/OptionsDialogLogic.h"
 #include "plugin/PlatformUi.h"
 #include "tests/DialogControls.h"
