@@ -13,7 +13,7 @@
 #include "commands/SimpleCommand.h"
 #include "geometry/LocalFrame.h"
 #include "geometry/Rotation.h"
-#include "host/document/HostDocument.h"
+#include "host/session/HostSession.h"
 #include "tests/DialogControls.h"
 #include "tests/native/DialogCommandFixture.h"
 #include "tests/native/NativeHost.h"
