@@ -5,9 +5,9 @@
 //    its reason is one line that names a line and column inside the text;
 //  - an accepted text, written as a scene and read again, gives a
 //    document bit for bit the same, which is written as the same text;
-//  - the whole output of a run (RunText) over that document, with the
-//    reading's warnings, is valid JSON whose "scene" reads back as the same
-//    document.
+//  - the whole output of a run (RunText, of one menu entry and of two in
+//    turn) over that document, with the reading's warnings, is valid JSON
+//    whose "scene" reads back as the same document.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -108,12 +108,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     RunRecord run;
     run.warnings.assign(warnings.begin() + 1, warnings.end());
     gHostSession.document = std::move(document);
-    const std::string output = RunText(run, gHostSession, KeepNameBytes);
-    Check(!nlohmann::json::parse(output, nullptr, false).is_discarded(), "the run's output is not JSON", output);
-    HostDocument fromOutput;
-    Check(ReadScene(OutputScene(output), TakeNameBytes, &fromOutput, &againWarnings, &error) == 1,
-          "the run's scene is refused", error + "\n" + output);
-    Check(DocumentBits(fromOutput) == read, "the run's scene reads as another document", output);
+    // One menu entry, and two in turn.
+    for (const std::string& output :
+         {RunText(run, gHostSession, KeepNameBytes), RunText(run, {run, run}, gHostSession, KeepNameBytes)}) {
+        Check(!nlohmann::json::parse(output, nullptr, false).is_discarded(), "the run's output is not JSON", output);
+        HostDocument fromOutput;
+        Check(ReadScene(OutputScene(output), TakeNameBytes, &fromOutput, &againWarnings, &error) == 1,
+              "the run's scene is refused", error + "\n" + output);
+        Check(DocumentBits(fromOutput) == read, "the run's scene reads as another document", output);
+    }
     gHostSession.document = HostDocument();
     return 0;
 }
