@@ -107,8 +107,9 @@ try:
     window = poll(lambda: run("xdotool", "search", "--onlyvisible", "--name", "^cube.json - Vossimer host$").split())[0]
     time.sleep(1.0)
     rows = dump(window)
+    # The selected face: orange over its own colour, redder and greener than blue, unlike the axes and grid.
     fill = [(x, y) for y, row in enumerate(rows) for x, p in enumerate(row)
-            if abs(p[0] - 255) <= 6 and abs(p[1] - 207) <= 6 and abs(p[2] - 159) <= 6]
+            if p[0] - p[2] > 60 and p[1] - p[2] > 20 and p[2] > 50 and p[1] > 100]
     cx = sum(x for x, _ in fill) // len(fill)
     cy = sum(y for _, y in fill) // len(fill)
     top = min(y for x, y in fill if x == cx) - 1

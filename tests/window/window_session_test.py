@@ -23,9 +23,14 @@ import time
 import unittest
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-# The fill of a selected face over white, and a selected line, as the pictures draw them.
-FACE_FILL = (255, 207, 159)
+# A selected line as the pictures draw it, and whether a pixel shows a selected face: orange laid over the
+# face's own colour (white or grey), so redder than blue and greener than blue, unlike the axes and the grid.
 HIGHLIGHT = (255, 128, 0)
+
+
+def face_tint(pixel):
+    r, g, b = pixel
+    return r - b > 60 and g - b > 20 and b > 50 and g > 100
 # Where the Move check box lies in the options dialog, from its top left corner, in pixels of the
 # dialog's template under the prefix's fonts.
 MOVE_CHECK = (391, 116)
@@ -115,26 +120,26 @@ class Display:
             time.sleep(0.15)
 
 
-def shows(picture, colour, tolerance):
-    """The picture when it has a pixel of that colour; else None."""
+def shows(picture, matches):
+    """The picture when a pixel of it matches; else None."""
     try:
-        centre_of(picture, colour, tolerance)
+        centre_of(picture, matches)
         return picture
     except AssertionError:
         return None
 
 
-def centre_of(picture, colour, tolerance):
+def centre_of(picture, matches):
+    """The middle of the pixels for which `matches` holds."""
     width, height, at, _ = picture
     xs, ys = [], []
     for y in range(0, height, 2):
         for x in range(0, width, 2):
-            pixel = at(x, y)
-            if all(abs(p - c) <= tolerance for p, c in zip(pixel, colour)):
+            if matches(at(x, y)):
                 xs.append(x)
                 ys.append(y)
     if not xs:
-        raise AssertionError("no pixel of colour %s in the window" % (colour,))
+        raise AssertionError("no pixel of the colour looked for in the window")
     return sum(xs) // len(xs), sum(ys) // len(ys)
 
 
@@ -211,9 +216,9 @@ class WindowSession(unittest.TestCase):
         # The first session in a prefix makes it: a minute at most.
         window = poll("the window", lambda: d.windows(TITLE), 180.0)[0]
         x0, y0, _, _ = d.geometry(window)
-        picture = poll("the first picture", lambda: shows(d.picture(window), FACE_FILL, 6))
-        face = centre_of(picture, FACE_FILL, 6)
-        edge = centre_of(picture, HIGHLIGHT, 0)
+        picture = poll("the first picture", lambda: shows(d.picture(window), face_tint))
+        face = centre_of(picture, face_tint)
+        edge = centre_of(picture, lambda pixel: pixel == HIGHLIGHT)
         face = (x0 + face[0], y0 + face[1])
         edge = (x0 + edge[0], y0 + edge[1])
 
