@@ -174,11 +174,12 @@ void Paint(HDC dc) {
     const int width = client.right, height = client.bottom - kStatusHeight;
     if (width <= 0 || height <= 0) return;
     const HostDocument& document = gHostSession.document;
-    const RenderExtent extent = SceneExtent({&document});
-    RenderPanelSource panel{"", BuildDrawList(document, extent), DocumentCaption(document, Utf8FromCodePage932)};
+    RenderPanelSource panel{"", BuildRenderScene(document, SceneExtent({&document})),
+                            DocumentCaption(document, Utf8FromCodePage932)};
     const RenderPicture picture =
         ComposePicture({panel}, OrbitCamera(gWindow.azimuth, gWindow.elevation), width, height, gWindow.zoom);
-    HBITMAP bitmap = static_cast<HBITMAP>(PaintPictureBitmap(picture));
+    RenderFrame frame;
+    HBITMAP bitmap = static_cast<HBITMAP>(PaintPictureBitmap(picture, &frame));
     if (!bitmap) return;
     HDC memory = CreateCompatibleDC(dc);
     HGDIOBJ old = SelectObject(memory, bitmap);
