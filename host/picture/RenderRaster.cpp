@@ -56,14 +56,14 @@ struct ScreenSegment {
 // One panel's work shared by the threads that draw its rows. Written by PreparePanel; read by PaintRows.
 struct PanelWork {
     const RenderPanel* panel = nullptr;
-    Clip clip;                            // the panel's area within the frame
-    std::vector<size_t> first;            // each slot's first vertex in `points`
-    std::vector<ScreenVertex> points;     // every vertex of every object, projected
-    RenderVector back;                    // towards the eye
-    RenderVector light;                   // towards the light
+    Clip clip;                         // the panel's area within the frame
+    std::vector<size_t> first;         // each slot's first vertex in `points`
+    std::vector<ScreenVertex> points;  // every vertex of every object, projected
+    RenderVector back;                 // towards the eye
+    RenderVector light;                // towards the light
     RenderColor frontRamp[kRenderShadeSteps];
     RenderColor backRamp[kRenderShadeSteps];
-    std::vector<WorldLine> worldLines;    // the ground grid and the global axes' shafts
+    std::vector<WorldLine> worldLines;      // the ground grid and the global axes' shafts
     std::vector<WorldTriangle> worldHeads;  // the global axes' heads
     std::vector<SelectedFace> selectedFaces;
     std::vector<ScreenSegment> selectedLines;  // already at their least length
@@ -85,7 +85,9 @@ ScreenVertex ProjectVertex(const RenderCamera& camera, const RenderVector& p) {
 }
 
 RenderColor Mix(RenderColor dark, RenderColor light, int step, int steps) {
-    auto channel = [&](int a, int b) { return (unsigned char)((a * (steps - 1 - step) + b * step + (steps - 1) / 2) / (steps - 1)); };
+    auto channel = [&](int a, int b) {
+        return (unsigned char)((a * (steps - 1 - step) + b * step + (steps - 1) / 2) / (steps - 1));
+    };
     return RenderColor{channel(dark.r, light.r), channel(dark.g, light.g), channel(dark.b, light.b)};
 }
 
@@ -95,9 +97,7 @@ void Blend(unsigned char* pixel, RenderColor over, int alpha) {
     for (int k = 0; k < 3; ++k) pixel[k] = (unsigned char)((c[k] * alpha + pixel[k] * (255 - alpha) + 127) / 255);
 }
 
-void Put(unsigned char* pixel, RenderColor color) {
-    pixel[0] = color.r, pixel[1] = color.g, pixel[2] = color.b;
-}
+void Put(unsigned char* pixel, RenderColor color) { pixel[0] = color.r, pixel[1] = color.g, pixel[2] = color.b; }
 
 int64_t FloorDiv(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
@@ -282,8 +282,7 @@ void OverlayLine(const Band& band, const ScreenPoint& a, const ScreenPoint& b, i
                [&](int x, int y, double) { Put(&band.frame->rgb[band.At(x, y) * 3], color); });
 }
 
-void OverlayTriangle(const Band& band, const ScreenPoint& a, const ScreenPoint& b, const ScreenPoint& c,
-                     RenderColor color) {
+void OverlayTriangle(const Band& band, const ScreenPoint& a, const ScreenPoint& b, const ScreenPoint& c, RenderColor color) {
     std::vector<ScreenVertex> corners = {Flat(a), Flat(b), Flat(c)};
     RasterPolygon(&corners, band.clip, [&](int x, int y, double) { Put(&band.frame->rgb[band.At(x, y) * 3], color); });
 }
@@ -433,7 +432,8 @@ void DrawFaces(const PanelWork& work, const Band& band) {
                 }
             };
             const size_t n = points.size();
-            for (size_t i = 0; i < (n == 2 ? 1 : n); ++i) RasterLine(points[i], points[(i + 1) % n], width, band.clip, edge);
+            for (size_t i = 0; i < (n == 2 ? 1 : n); ++i)
+                RasterLine(points[i], points[(i + 1) % n], width, band.clip, edge);
         }
     }
 }
@@ -492,7 +492,8 @@ void DrawSelectedFaces(const PanelWork& work, const Band& band) {
             minX = std::min(minX, p.x), maxX = std::max(maxX, p.x), minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
             sumX += p.x, sumY += p.y;
         }
-        if (maxY < band.clip.top - kRenderSelectionMinimum || minY > band.clip.bottom + kRenderSelectionMinimum) continue;
+        if (maxY < band.clip.top - kRenderSelectionMinimum || minY > band.clip.bottom + kRenderSelectionMinimum)
+            continue;
         if (maxX - minX < kRenderSelectionMinimum && maxY - minY < kRenderSelectionMinimum) {
             const ScreenPoint centre{sumX / polygon.size(), sumY / polygon.size()};
             Square(band, centre, kRenderSelectionMinimum, kRenderHighlight, 255);
@@ -526,7 +527,8 @@ void PaintRows(const PanelWork& work, const Band& band) {
     for (const ScreenPoint& p : work.selectedVertices) Square(band, p, kRenderMarkerSize, kRenderHighlight, 255);
     for (const ScreenArrow& arrow : work.arrows) DrawArrow(band, arrow);
     const RenderPanel& panel = *work.panel;
-    if (panel.area.left > 0) FillRect(band, panel.area.left, panel.area.top, 1, panel.area.height, kRenderSeparator, 255);
+    if (panel.area.left > 0)
+        FillRect(band, panel.area.left, panel.area.top, 1, panel.area.height, kRenderSeparator, 255);
 }
 
 // A segment of the selection stretched about its middle to the least size.
@@ -558,8 +560,7 @@ void AddLocalAxes(PanelWork* work, const RenderCamera& camera, const HostMatrix&
         RenderVector d{global.m[4 * axis], global.m[4 * axis + 1], global.m[4 * axis + 2]};
         const double norm = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
         if (!(norm > 0.0) || !std::isfinite(norm)) continue;
-        const RenderVector tip{origin.x + d.x / norm * length, origin.y + d.y / norm * length,
-                               origin.z + d.z / norm * length};
+        const RenderVector tip{origin.x + d.x / norm * length, origin.y + d.y / norm * length, origin.z + d.z / norm * length};
         work->arrows.push_back(ScreenArrow{Project(camera, origin), Project(camera, tip), kRenderAxis[axis], width});
     }
 }
@@ -586,8 +587,10 @@ void PreparePanel(const RenderPanel& panel, const RenderFrame& frame, PanelWork*
     for (int k = 0; k < 2; ++k) {
         for (int i = 0; i < extent.gridLines[k]; ++i) {
             const double along = extent.gridLow[k] + i * extent.gridStep;
-            const RenderVector a = k == 0 ? RenderVector{along, 0.0, extent.gridLow[1]} : RenderVector{extent.gridLow[0], 0.0, along};
-            const RenderVector b = k == 0 ? RenderVector{along, 0.0, extent.gridHigh[1]} : RenderVector{extent.gridHigh[0], 0.0, along};
+            const RenderVector a =
+                k == 0 ? RenderVector{along, 0.0, extent.gridLow[1]} : RenderVector{extent.gridLow[0], 0.0, along};
+            const RenderVector b =
+                k == 0 ? RenderVector{along, 0.0, extent.gridHigh[1]} : RenderVector{extent.gridHigh[0], 0.0, along};
             work->worldLines.push_back(WorldLine{ProjectVertex(camera, a), ProjectVertex(camera, b), kRenderGrid});
         }
     }

@@ -137,8 +137,8 @@ void WidenSceneBounds(const RenderScene& scene, const RenderCamera& camera, Rend
     }
     if (extent.originNear) {
         const double length = kRenderGlobalAxisLength * extent.size;
-        for (const RenderVector& p : {RenderVector{}, RenderVector{length, 0, 0}, RenderVector{0, length, 0},
-                                      RenderVector{0, 0, length}}) {
+        for (const RenderVector& p :
+             {RenderVector{}, RenderVector{length, 0, 0}, RenderVector{0, length, 0}, RenderVector{0, 0, length}}) {
             WidenBounds(camera, p, bounds);
         }
     }
