@@ -77,8 +77,12 @@ void SurveyFace(DocumentHandle doc, const SurveyedObject& object, SurveyedFace* 
     }
     s.faceCount += 1;
     s.pointCount += n;
-    if (n != 3 && n != 4) return;
-    for (int i = 0; i < n; ++i) AddToSum(s.samples[i]);
+    // Every point of the face enters the centre of gravity, in order, also
+    // for a face of more than four points (a polygon with a hole joined by a
+    // seam names some vertices twice, and counts them twice).
+    const int sampled = n < 4 ? n : 4;
+    for (int i = 0; i < sampled; ++i) AddToSum(s.samples[i]);
+    for (int i = 4; i < n; ++i) AddToSum(VertexPosition(object.handle, gFacePoints[i]));
 }
 
 void SurveyLine(DocumentHandle doc, const SurveyedObject& object, SurveyedFace* face, int e) {

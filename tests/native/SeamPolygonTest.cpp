@@ -75,28 +75,31 @@ struct SeamCase {
 class SeamPolygon : public DialogCommandFixture {};
 
 TEST_F(SeamPolygon, FaceEdgesAndVerticesAreSurveyedInEveryCommand) {
-    // The hole's four edges are the face's edges whose ends differ from its
-    // first four points, the samples.
-    const Point3 holeEdgesCentroid = {float(16.0 / 18), float(16.0 / 18), 0};
+    // The face's ten points sum to (17, 17, 0). The hole's four edges are
+    // the face's edges whose ends differ from its first four points, the
+    // samples: they add each hole corner twice, (16, 16, 0) over 8 points.
+    const Point3 faceCentroid = {1.7f, 1.7f, 0};
+    const Point3 withHoleEdgesCentroid = {float(33.0 / 18), float(33.0 / 18), 0};
     // clang-format off
     const SeamCase cases[] = {
         {"nothing of it selected", [](HostObject*) {}, 0,
          "No select", kRolledY, "No select", {0, 0, -2}, ControlMirror, {"ok"}, kMirroredY},
-        {"the face: ten points, none summed, the centre of gravity at (0, 0, 0)",
+        {"the face: its ten points summed, the seam's corners twice",
          [](HostObject* o) { o->selectedFaces = {0}; }, 10,
-         "Many select ", kRolledY, "Local center moved.", {0, 0, 0}, ControlCenterOfGravity, {"ok"}, {0, 0, 1}},
+         "Many select ", kRolledY, "Local center moved.", faceCentroid, ControlCenterOfGravity, {"ok"},
+         Unit({faceCentroid.x, faceCentroid.y, 2})},
         {"the face with every edge reported selected too: the hole's edges are added",
          [](HostObject* o) {
              o->selectedFaces = {0};
              for (int e = 0; e < 10; ++e) o->selectedLines.insert({0, e});
          },
-         18, "Many select ", kRolledY, "Local center moved.", holeEdgesCentroid, ControlCenterOfGravity, {"ok"},
-         Unit({holeEdgesCentroid.x, holeEdgesCentroid.y, 2})},
+         18, "Many select ", kRolledY, "Local center moved.", withHoleEdgesCentroid, ControlCenterOfGravity, {"ok"},
+         Unit({withHoleEdgesCentroid.x, withHoleEdgesCentroid.y, 2})},
         {"the face, Another Local chosen", [](HostObject* o) { o->selectedFaces = {0}; }, 10,
-         "Many select ", kRolledY, "Local center moved.", {0, 0, 0}, ControlCenterOfGravity,
+         "Many select ", kRolledY, "Local center moved.", faceCentroid, ControlCenterOfGravity,
          {Click(IDC_RADIO_ANOTHER_LOCAL), "select:1", "ok"}, {1, 0, 0}},
         {"the face, Mirror chosen", [](HostObject* o) { o->selectedFaces = {0}; }, 10,
-         "Many select ", kRolledY, "Local center moved.", {0, 0, 0}, ControlCenterOfGravity,
+         "Many select ", kRolledY, "Local center moved.", faceCentroid, ControlCenterOfGravity,
          {Click(IDC_RADIO_MIRROR), "ok"}, kMirroredY},
         {"the seam, outline corner 0 to hole corner 4", [](HostObject* o) { o->selectedLines = {{0, 4}}; }, 2,
          "Done", Unit({1, 1, 0}), "Local center moved.", {0.5f, 0.5f, 0}, ControlLine, {"ok"}, Unit({1, 1, 0})},
