@@ -1,23 +1,49 @@
 #include "host/picture/RenderRaster.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <thread>
 
 namespace {
 
 const double kNoDepth = -std::numeric_limits<double>::infinity();
 // Points further out than this many pixels are clipped before they are turned to fixed point.
-const double kGuardBand = 1048576.0;
+const double kGuardBand = 4194304.0;
 const int kSubpixelBits = 8;  // fixed point of the triangle setup: 1/256 pixel
 const int64_t kSubpixel = int64_t(1) << kSubpixelBits;
+const int32_t kNotFinite = INT32_MIN;         // a fixed point's x: the point is not finite
+const int32_t kOutsideGuard = INT32_MIN + 1;  // its x: the point lies past the guard band
 
 // A point on the screen with its depth (ViewDepth); x is NaN for a point that is not finite.
 struct ScreenVertex {
-    double x = 0.0, y = 0.0, z = 0.0;
+    double x, y, z;
 };
+
+// A point on the screen in 1/256 pixels, or kNotFinite or kOutsideGuard in x.
+struct FixedPoint {
+    int32_t x, y;
+};
+
+// The nearest 1/256 pixel of a coordinate inside the guard band, without a call to the library.
+int32_t Subpixels(double value) {
+    const double scaled = value * kSubpixel + 0.5;
+    const int32_t truncated = int32_t(scaled);
+    return truncated - (double(truncated) > scaled ? 1 : 0);
+}
+
+FixedPoint Fixed(const ScreenVertex& v) {
+    if (std::isnan(v.x)) return FixedPoint{kNotFinite, 0};
+    if (!(std::fabs(v.x) < kGuardBand && std::fabs(v.y) < kGuardBand)) return FixedPoint{kOutsideGuard, 0};
+    return FixedPoint{Subpixels(v.x), Subpixels(v.y)};
+}
+
+// The first pixel whose centre is at or after `subpixels`, and the last at or before it.
+int32_t FirstCentre(int32_t subpixels) { return -((-(subpixels - int32_t(kSubpixel / 2))) >> kSubpixelBits); }
+int32_t LastCentre(int32_t subpixels) { return (subpixels - int32_t(kSubpixel / 2)) >> kSubpixelBits; }
 
 // Pixels [left, right) x [top, bottom).
 struct Clip {
@@ -53,14 +79,39 @@ struct ScreenSegment {
     ScreenPoint a, b;
 };
 
-// One panel's work shared by the threads that draw its rows. Written by PreparePanel; read by PaintRows.
+// A face that may draw something, and the rows it reaches.
+struct FaceRef {
+    int face = 0;
+    int top = 0, bottom = 0;  // pixel rows [top, bottom) that its fill and edges may touch
+};
+
+// A run of one object's faces, sorted by one thread: those that may draw something, in order.
+struct FaceChunk {
+    int object = 0;
+    size_t begin = 0, end = 0;  // the face indices of the run
+    std::vector<FaceRef> faces;
+};
+
+// A run of one object's vertices, projected by one thread.
+struct VertexChunk {
+    int object = 0;
+    size_t begin = 0, end = 0;
+};
+
+// One panel's work shared by the threads that draw its rows. Written by PreparePanel and the threads that
+// project and sort; read by PaintRows.
 struct PanelWork {
     const RenderPanel* panel = nullptr;
-    Clip clip;                         // the panel's area within the frame
-    std::vector<size_t> first;         // each slot's first vertex in `points`
-    std::vector<ScreenVertex> points;  // every vertex of every object, projected
-    RenderVector back;                 // towards the eye
-    RenderVector light;                // towards the light
+    Clip clip;                  // the panel's area within the frame
+    std::vector<size_t> first;  // each slot's first vertex in `points`
+    // Every vertex of every object projected, exactly and in fixed point; left unset until the projection,
+    // which writes each once.
+    std::unique_ptr<ScreenVertex[]> points;
+    std::unique_ptr<FixedPoint[]> fixed;
+    std::vector<VertexChunk> vertexChunks;
+    std::vector<FaceChunk> faceChunks;  // every face in order, in runs
+    RenderVector back;                  // towards the eye
+    RenderVector light;                 // towards the light
     RenderColor frontRamp[kRenderShadeSteps];
     RenderColor backRamp[kRenderShadeSteps];
     std::vector<WorldLine> worldLines;      // the ground grid and the global axes' shafts
@@ -70,8 +121,6 @@ struct PanelWork {
     std::vector<ScreenPoint> selectedVertices;
     std::vector<ScreenArrow> arrows;  // local axes, the current object's last
 };
-
-RenderVector Vector(const Point3& p) { return RenderVector{p.x, p.y, p.z}; }
 
 bool Usable(const ScreenVertex& v) { return !std::isnan(v.x); }
 
@@ -99,23 +148,51 @@ void Blend(unsigned char* pixel, RenderColor over, int alpha) {
 
 void Put(unsigned char* pixel, RenderColor color) { pixel[0] = color.r, pixel[1] = color.g, pixel[2] = color.b; }
 
-int64_t FloorDiv(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+// The pixels of a triangle from `first` to `last` (inclusive) whose centres pass its three edge functions, in
+// the integer type T: 32 bits are enough for a triangle of a few pixels, the many of a dense mesh.
+template <typename T, typename Plot>
+void ScanTriangle(const int64_t X[3], const int64_t Y[3], const ScreenVertex* const v[3], int64_t minX, int64_t maxX,
+                  int64_t minY, int64_t maxY, double dzdx, double dzdy, Plot plot) {
+    // Corners relative to the box's first pixel centre, so that T holds every product.
+    const int64_t cx = minX * kSubpixel + kSubpixel / 2, cy = minY * kSubpixel + kSubpixel / 2;
+    T stepX[3], stepY[3], start[3];
+    for (int k = 0; k < 3; ++k) {
+        const int n = (k + 1) % 3;
+        const T ex = T(X[n] - X[k]), ey = T(Y[n] - Y[k]);
+        // A pixel centre on an edge belongs to the triangle when the edge is a top or a left one.
+        const bool topLeft = ey < 0 || (ey == 0 && ex > 0);
+        start[k] = ex * T(cy - Y[k]) - ey * T(cx - X[k]) - (topLeft ? 0 : 1);
+        stepX[k] = -ey * T(kSubpixel);
+        stepY[k] = ex * T(kSubpixel);
+    }
+    for (int64_t y = minY; y <= maxY; ++y) {
+        T e0 = start[0], e1 = start[1], e2 = start[2];
+        const double rowDepth = v[0]->z + dzdy * (double(y) + 0.5 - v[0]->y);
+        for (int64_t x = minX; x <= maxX; ++x) {
+            if ((e0 | e1 | e2) >= 0) plot(int(x), int(y), rowDepth + dzdx * (double(x) + 0.5 - v[0]->x));
+            e0 += stepX[0], e1 += stepX[1], e2 += stepX[2];
+        }
+        start[0] += stepY[0], start[1] += stepY[1], start[2] += stepY[2];
+    }
+}
 
 // Calls plot(x, y, depth) for every pixel of `clip` whose centre lies in the triangle, by the top-left rule,
-// so that triangles sharing an edge share none of its pixels. The corners must lie inside the guard band.
+// so that triangles sharing an edge share none of its pixels: the corners in fixed point for the coverage, exact
+// for the depth's plane.
 template <typename Plot>
-void RasterTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, const Clip& clip, Plot plot) {
-    int64_t X[3] = {std::llround(a.x * kSubpixel), std::llround(b.x * kSubpixel), std::llround(c.x * kSubpixel)};
-    int64_t Y[3] = {std::llround(a.y * kSubpixel), std::llround(b.y * kSubpixel), std::llround(c.y * kSubpixel)};
-    const int64_t half = kSubpixel / 2;
+void RasterTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, FixedPoint fa, FixedPoint fb,
+                    FixedPoint fc, const Clip& clip, Plot plot) {
+    int64_t X[3] = {fa.x, fb.x, fc.x}, Y[3] = {fa.y, fb.y, fc.y};
     // Pixels whose centres lie in the corners' box.
-    const int64_t minX = std::max<int64_t>(clip.left, -FloorDiv(-(std::min({X[0], X[1], X[2]}) - half), kSubpixel));
-    const int64_t maxX = std::min<int64_t>(clip.right - 1, FloorDiv(std::max({X[0], X[1], X[2]}) - half, kSubpixel));
+    const int32_t lowX = std::min({fa.x, fb.x, fc.x}), highX = std::max({fa.x, fb.x, fc.x});
+    const int32_t lowY = std::min({fa.y, fb.y, fc.y}), highY = std::max({fa.y, fb.y, fc.y});
+    const int64_t minX = std::max<int64_t>(clip.left, FirstCentre(lowX));
+    const int64_t maxX = std::min<int64_t>(clip.right - 1, LastCentre(highX));
     if (minX > maxX) return;
-    const int64_t minY = std::max<int64_t>(clip.top, -FloorDiv(-(std::min({Y[0], Y[1], Y[2]}) - half), kSubpixel));
-    const int64_t maxY = std::min<int64_t>(clip.bottom - 1, FloorDiv(std::max({Y[0], Y[1], Y[2]}) - half, kSubpixel));
+    const int64_t minY = std::max<int64_t>(clip.top, FirstCentre(lowY));
+    const int64_t maxY = std::min<int64_t>(clip.bottom - 1, LastCentre(highY));
     if (minY > maxY) return;
-    int64_t area = (X[1] - X[0]) * (Y[2] - Y[0]) - (Y[1] - Y[0]) * (X[2] - X[0]);
+    const int64_t area = (X[1] - X[0]) * (Y[2] - Y[0]) - (Y[1] - Y[0]) * (X[2] - X[0]);
     if (area == 0) return;
     const ScreenVertex* v[3] = {&a, &b, &c};
     if (area < 0) {
@@ -129,26 +206,12 @@ void RasterTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVe
     const double d = ux * wy - wx * uy;
     if (d == 0.0) return;
     const double dzdx = (uz * wy - wz * uy) / d, dzdy = (ux * wz - wx * uz) / d;
-    // Edge k runs from corner k to corner k + 1; a pixel centre on it belongs to the triangle when the edge is a
-    // top or a left one.
-    int64_t stepX[3], stepY[3], start[3];
-    const int64_t cx = minX * kSubpixel + half, cy = minY * kSubpixel + half;
-    for (int k = 0; k < 3; ++k) {
-        const int n = (k + 1) % 3;
-        const int64_t ex = X[n] - X[k], ey = Y[n] - Y[k];
-        const bool topLeft = ey < 0 || (ey == 0 && ex > 0);
-        start[k] = ex * (cy - Y[k]) - ey * (cx - X[k]) - (topLeft ? 0 : 1);
-        stepX[k] = -ey * kSubpixel;
-        stepY[k] = ex * kSubpixel;
-    }
-    for (int64_t y = minY; y <= maxY; ++y) {
-        int64_t e0 = start[0], e1 = start[1], e2 = start[2];
-        const double rowDepth = v[0]->z + dzdy * (double(y) + 0.5 - v[0]->y);
-        for (int64_t x = minX; x <= maxX; ++x) {
-            if ((e0 | e1 | e2) >= 0) plot(int(x), int(y), rowDepth + dzdx * (double(x) + 0.5 - v[0]->x));
-            e0 += stepX[0], e1 += stepX[1], e2 += stepX[2];
-        }
-        start[0] += stepY[0], start[1] += stepY[1], start[2] += stepY[2];
+    // Products of spans under 2^13 subpixels, with the rows' steps added, stay under 2^31.
+    const int64_t limit = int64_t(1) << 13;
+    if (int64_t(highX) - lowX < limit && int64_t(highY) - lowY < limit) {
+        ScanTriangle<int32_t>(X, Y, v, minX, maxX, minY, maxY, dzdx, dzdy, plot);
+    } else {
+        ScanTriangle<int64_t>(X, Y, v, minX, maxX, minY, maxY, dzdx, dzdy, plot);
     }
 }
 
@@ -191,11 +254,21 @@ void RasterPolygon(std::vector<ScreenVertex>* polygon, const Clip& clip, Plot pl
         low = std::min({low, p.x, p.y});
         high = std::max({high, p.x, p.y});
     }
-    if (low < -kGuardBand || high > kGuardBand) {
+    if (low <= -kGuardBand || high >= kGuardBand) {
         ClipPolygon(polygon, clip.left - 2.0, clip.top - 2.0, clip.right + 2.0, clip.bottom + 2.0);
     }
     const std::vector<ScreenVertex>& p = *polygon;
-    for (size_t i = 2; i < p.size(); ++i) RasterTriangle(p[0], p[i - 1], p[i], clip, plot);
+    if (p.size() < 3) return;
+    for (const ScreenVertex& point : p) {
+        if (!(std::fabs(point.x) < kGuardBand && std::fabs(point.y) < kGuardBand)) return;
+    }
+    const FixedPoint first = Fixed(p[0]);
+    FixedPoint previous = Fixed(p[1]);
+    for (size_t i = 2; i < p.size(); ++i) {
+        const FixedPoint next = Fixed(p[i]);
+        RasterTriangle(p[0], p[i - 1], p[i], first, previous, next, clip, plot);
+        previous = next;
+    }
 }
 
 // The part of segment a-b inside the rectangle (Liang and Barsky); false when none is.
@@ -247,10 +320,17 @@ void RasterLine(ScreenVertex a, ScreenVertex b, int width, const Clip& clip, Plo
     }
 }
 
+// Room one thread reuses from face to face.
+struct Scratch {
+    std::vector<int> indices;
+    std::vector<ScreenVertex> points, polygon;
+};
+
 // The rows a band draws and the frame it draws into.
 struct Band {
     RenderFrame* frame;
-    Clip clip;  // the panel's area, cut to the band's rows
+    Clip clip;         // the panel's area, cut to the band's rows
+    Scratch* scratch;  // the drawing thread's own
     size_t At(int x, int y) const { return size_t(y) * size_t(frame->width) + size_t(x); }
 };
 
@@ -353,89 +433,168 @@ int EdgeAlpha(const std::vector<ScreenVertex>& p) {
 
 // The faces of every object, filled and shaded, each followed by its edges in the edge layer; faces of fewer than
 // three points, and faces without area, as lines that write depth.
-void DrawFaces(const PanelWork& work, const Band& band) {
+// Projects a run of an object's vertices to the screen, exactly and in fixed point.
+void ProjectVertices(PanelWork* work, const VertexChunk& chunk) {
+    const RenderCamera& camera = work->panel->camera;
+    const double scale = camera.scale;
+    const RenderVector right{camera.right.x * scale, camera.right.y * scale, camera.right.z * scale};
+    const RenderVector up{camera.up.x * scale, camera.up.y * scale, camera.up.z * scale};
+    const RenderVector back{work->back.x * scale, work->back.y * scale, work->back.z * scale};
+    const HostObject& object = *work->panel->scene.document->objects[size_t(chunk.object)];
+    const size_t first = work->first[size_t(chunk.object)];
+    for (size_t i = chunk.begin; i < chunk.end; ++i) {
+        const double x = object.vertices[i].x, y = object.vertices[i].y, z = object.vertices[i].z;
+        ScreenVertex v{camera.offsetX + (x * right.x + y * right.y + z * right.z),
+                       camera.offsetY - (x * up.x + y * up.y + z * up.z), x * back.x + y * back.y + z * back.z};
+        if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) v.x = std::nan("");
+        work->points[first + i] = v;
+        work->fixed[first + i] = Fixed(v);
+    }
+}
+
+// A face's points that exist, in order, and their box in fixed point. Written by GatherFace.
+struct FaceBox {
+    int32_t minX = INT32_MAX, maxX = INT32_MIN, minY = INT32_MAX, maxY = INT32_MIN;
+    bool finite = true;  // no point is infinite or not a number
+    bool inside = true;  // every point lies inside the guard band
+    bool covers = true;  // some pixel's centre lies in the box
+    bool tiny = false;   // a triangle or quad narrower than kRenderFadeNarrow: its edges are not drawn
+};
+
+FaceBox GatherFace(const HostFaceList::Face& face, const FixedPoint* fixed, int count, std::vector<int>* indices) {
+    FaceBox box;
+    indices->clear();
+    for (int index : face) {
+        if (index < 0 || index >= count) continue;
+        const FixedPoint p = fixed[index];
+        if (p.x == kNotFinite) {
+            box.finite = false;
+            return box;
+        }
+        if (p.x == kOutsideGuard) box.inside = false;
+        indices->push_back(index);
+        box.minX = std::min(box.minX, p.x), box.maxX = std::max(box.maxX, p.x);
+        box.minY = std::min(box.minY, p.y), box.maxY = std::max(box.maxY, p.y);
+    }
+    if (box.inside && !indices->empty()) {
+        const int32_t small = int32_t(kRenderFadeNarrow / 2 * kSubpixel);
+        box.covers = FirstCentre(box.minX) <= LastCentre(box.maxX) && FirstCentre(box.minY) <= LastCentre(box.maxY);
+        box.tiny = indices->size() <= 4 && int64_t(box.maxX) - box.minX < small && int64_t(box.maxY) - box.minY < small;
+    }
+    return box;
+}
+
+// Keeps the faces of the run that may draw something, with the rows they reach. Most faces of a dense mesh have
+// no pixel's centre inside and are too small for edges: they are left out here, once, not in every band.
+void SortFaces(const PanelWork& work, FaceChunk* chunk) {
+    const HostObject& object = *work.panel->scene.document->objects[size_t(chunk->object)];
+    const FixedPoint* fixed = work.fixed.get() + work.first[size_t(chunk->object)];
+    const int count = int(object.vertices.size());
+    const int64_t top = int64_t(work.clip.top) - 3, bottom = int64_t(work.clip.bottom) + 3;
+    const int32_t small = int32_t(kRenderFadeNarrow / 2 * kSubpixel);
+    for (size_t f = chunk->begin; f < chunk->end; ++f) {
+        // GatherFace's box, without keeping the points: this runs once for every face.
+        FaceBox box;
+        int n = 0;
+        for (int index : object.faces[f]) {
+            if (index < 0 || index >= count) continue;
+            const FixedPoint p = fixed[index];
+            if (p.x == kNotFinite) box.finite = false;
+            if (p.x == kOutsideGuard) box.inside = false;
+            box.minX = std::min(box.minX, p.x), box.maxX = std::max(box.maxX, p.x);
+            box.minY = std::min(box.minY, p.y), box.maxY = std::max(box.maxY, p.y);
+            ++n;
+        }
+        if (!box.finite || n < 2) continue;
+        if (!box.inside) {
+            chunk->faces.push_back(FaceRef{int(f), int(top), int(bottom)});
+            continue;
+        }
+        const bool covers = FirstCentre(box.minX) <= LastCentre(box.maxX) && FirstCentre(box.minY) <= LastCentre(box.maxY);
+        const bool tiny = n <= 4 && int64_t(box.maxX) - box.minX < small && int64_t(box.maxY) - box.minY < small;
+        if (!covers && tiny && n >= 3) continue;
+        // The rows of its points, and the few an edge's width adds.
+        const int64_t first = std::max<int64_t>(top, (box.minY >> kSubpixelBits) - 3);
+        const int64_t last = std::min<int64_t>(bottom, (box.maxY >> kSubpixelBits) + 4);
+        if (first < last) chunk->faces.push_back(FaceRef{int(f), int(first), int(last)});
+    }
+}
+
+// One face filled and shaded, followed by its edges in the edge layer; a face of fewer than three points, or
+// without area, as lines that write depth.
+void DrawFace(const PanelWork& work, const Band& band, int o, int fi) {
     const RenderScene& scene = work.panel->scene;
-    const HostDocument& document = *scene.document;
+    const HostObject& object = *scene.document->objects[size_t(o)];
     RenderFrame& frame = *band.frame;
-    const double top = band.clip.top - 3.0, bottom = band.clip.bottom + 3.0;
-    std::vector<ScreenVertex> points, polygon;
-    std::vector<int> indices;
-    for (size_t slot = 0; slot < document.objects.size(); ++slot) {
-        const HostObject* object = document.objects[slot].get();
-        if (!object) continue;
-        const int o = int(slot);
-        const bool current = o == scene.current;
-        const unsigned char ink = current ? 1 : 0;
-        const int width = current ? 2 : 1;
-        const ScreenVertex* projected = work.points.data() + work.first[slot];
-        const int count = int(object->vertices.size());
-        for (size_t f = 0; f < object->faces.size(); ++f) {
-            const HostFaceList::Face face = object->faces[f];
-            points.clear();
-            indices.clear();
-            double minY = std::numeric_limits<double>::infinity(), maxY = -minY;
-            bool usable = true;
-            for (int index : face) {
-                if (index < 0 || index >= count) continue;
-                const ScreenVertex& v = projected[index];
-                if (!Usable(v)) {
-                    usable = false;
-                    break;
-                }
-                points.push_back(v);
-                indices.push_back(index);
-                minY = std::min(minY, v.y), maxY = std::max(maxY, v.y);
-            }
-            if (!usable || points.size() < 2 || maxY < top || minY > bottom) continue;
-            const int fi = int(f);
-            // The host's normal points to the side from which the points run clockwise: Newell's sum, turned.
-            RenderVector normal;
-            if (points.size() >= 3) {
-                for (size_t i = 0; i < indices.size(); ++i) {
-                    const Point3& a = object->vertices[indices[i]];
-                    const Point3& b = object->vertices[indices[(i + 1) % indices.size()]];
-                    normal.x -= (double(a.y) - b.y) * (double(a.z) + b.z);
-                    normal.y -= (double(a.z) - b.z) * (double(a.x) + b.x);
-                    normal.z -= (double(a.x) - b.x) * (double(a.y) + b.y);
-                }
-            }
-            const bool surface = normal.x != 0.0 || normal.y != 0.0 || normal.z != 0.0;
-            int alpha = 255;
-            if (surface) {
-                const RenderColor shade = Shade(work, normal);
-                polygon = points;
-                RasterPolygon(&polygon, band.clip, [&](int x, int y, double z) {
-                    const size_t at = band.At(x, y);
-                    if (!(z > frame.depth[at])) return;
-                    frame.depth[at] = z;
-                    frame.objects[at] = o;
-                    frame.faces[at] = fi;
-                    frame.edgeAlpha[at] = 0;
-                    Put(&frame.rgb[at * 3], shade);
-                });
-                alpha = EdgeAlpha(points);
-                if (alpha == 0) continue;
-            }
-            // An edge shows where its own face is seen, and over anything less than the bias in front of it.
-            auto edge = [&](int x, int y, double z) {
-                const size_t at = band.At(x, y);
-                const bool own = frame.objects[at] == o && frame.faces[at] == fi;
-                if (!own && !(z >= frame.depth[at] - kRenderEdgeDepthBias)) return;
-                if (!surface) {
-                    frame.depth[at] = std::max(frame.depth[at], z);
-                    frame.objects[at] = o;
-                    frame.faces[at] = fi;
-                }
-                if (alpha > frame.edgeAlpha[at] || (alpha == frame.edgeAlpha[at] && ink > frame.edgeInk[at])) {
-                    frame.edgeAlpha[at] = (unsigned char)alpha;
-                    frame.edgeInk[at] = ink;
-                }
-            };
-            const size_t n = points.size();
-            for (size_t i = 0; i < (n == 2 ? 1 : n); ++i)
-                RasterLine(points[i], points[(i + 1) % n], width, band.clip, edge);
+    const bool current = o == scene.current;
+    const unsigned char ink = current ? 1 : 0;
+    const int width = current ? 2 : 1;
+    const ScreenVertex* projected = work.points.get() + work.first[size_t(o)];
+    const FixedPoint* fixed = work.fixed.get() + work.first[size_t(o)];
+    std::vector<int>& indices = band.scratch->indices;
+    std::vector<ScreenVertex>& points = band.scratch->points;
+    std::vector<ScreenVertex>& polygon = band.scratch->polygon;
+    const FaceBox box = GatherFace(object.faces[size_t(fi)], fixed, int(object.vertices.size()), &indices);
+    const size_t n = indices.size();
+    // The host's normal points to the side from which the points run clockwise: Newell's sum, turned.
+    RenderVector normal;
+    if (n >= 3) {
+        for (size_t i = 0; i < n; ++i) {
+            const Point3& a = object.vertices[size_t(indices[i])];
+            const Point3& b = object.vertices[size_t(indices[(i + 1) % n])];
+            normal.x -= (double(a.y) - b.y) * (double(a.z) + b.z);
+            normal.y -= (double(a.z) - b.z) * (double(a.x) + b.x);
+            normal.z -= (double(a.x) - b.x) * (double(a.y) + b.y);
         }
     }
+    const bool surface = normal.x != 0.0 || normal.y != 0.0 || normal.z != 0.0;
+    int alpha = 255;
+    if (surface) {
+        const RenderColor shade = Shade(work, normal);
+        auto fill = [&](int x, int y, double z) {
+            const size_t at = band.At(x, y);
+            if (!(z > frame.depth[at])) return;
+            frame.depth[at] = z;
+            frame.objects[at] = o;
+            frame.faces[at] = fi;
+            frame.edgeAlpha[at] = 0;
+            Put(&frame.rgb[at * 3], shade);
+        };
+        if (box.inside) {
+            const ScreenVertex& p0 = projected[indices[0]];
+            for (size_t i = 2; box.covers && i < n; ++i) {
+                RasterTriangle(p0, projected[indices[i - 1]], projected[indices[i]], fixed[indices[0]],
+                               fixed[indices[i - 1]], fixed[indices[i]], band.clip, fill);
+            }
+        } else {
+            polygon.clear();
+            for (int index : indices) polygon.push_back(projected[index]);
+            RasterPolygon(&polygon, band.clip, fill);
+        }
+        if (box.tiny) return;
+    }
+    points.clear();
+    for (int index : indices) points.push_back(projected[index]);
+    if (surface) {
+        alpha = EdgeAlpha(points);
+        if (alpha == 0) return;
+    }
+    // An edge shows where its own face is seen, and over anything less than the bias in front of it.
+    auto edge = [&](int x, int y, double z) {
+        const size_t at = band.At(x, y);
+        const bool own = frame.objects[at] == o && frame.faces[at] == fi;
+        if (!own && !(z >= frame.depth[at] - kRenderEdgeDepthBias)) return;
+        if (!surface) {
+            frame.depth[at] = std::max(frame.depth[at], z);
+            frame.objects[at] = o;
+            frame.faces[at] = fi;
+        }
+        if (alpha > frame.edgeAlpha[at] || (alpha == frame.edgeAlpha[at] && ink > frame.edgeInk[at])) {
+            frame.edgeAlpha[at] = (unsigned char)alpha;
+            frame.edgeInk[at] = ink;
+        }
+    };
+    for (size_t i = 0; i < (n == 2 ? 1 : n); ++i) RasterLine(points[i], points[(i + 1) % n], width, band.clip, edge);
 }
 
 void LayEdges(const Band& band) {
@@ -478,7 +637,7 @@ void DrawSelectedFaces(const PanelWork& work, const Band& band) {
     std::vector<ScreenVertex> polygon;
     for (const SelectedFace& selected : work.selectedFaces) {
         const HostObject& object = *document.objects[size_t(selected.object)];
-        const ScreenVertex* projected = work.points.data() + work.first[size_t(selected.object)];
+        const ScreenVertex* projected = work.points.get() + work.first[size_t(selected.object)];
         polygon.clear();
         bool usable = true;
         for (int index : object.faces[size_t(selected.face)]) {
@@ -512,7 +671,12 @@ void DrawSelectedFaces(const PanelWork& work, const Band& band) {
 void PaintRows(const PanelWork& work, const Band& band) {
     if (band.clip.top >= band.clip.bottom || band.clip.left >= band.clip.right) return;
     if (work.panel->scene.document) {
-        DrawFaces(work, band);
+        for (const FaceChunk& chunk : work.faceChunks) {
+            for (const FaceRef& ref : chunk.faces) {
+                if (ref.bottom > band.clip.top && ref.top < band.clip.bottom)
+                    DrawFace(work, band, chunk.object, ref.face);
+            }
+        }
         LayEdges(band);
     }
     DrawWorld(work, band);
@@ -606,17 +770,40 @@ void PreparePanel(const RenderPanel& panel, const RenderFrame& frame, PanelWork*
         work->first[i] = total;
         if (document.objects[i]) total += document.objects[i]->vertices.size();
     }
-    work->points.resize(total);
+    work->points.reset(new ScreenVertex[total]);
+    work->fixed.reset(new FixedPoint[total]);
+    const size_t kRun = 65536;
     for (size_t i = 0; i < document.objects.size(); ++i) {
         const HostObject* object = document.objects[i].get();
         if (!object) continue;
-        ScreenVertex* out = work->points.data() + work->first[i];
-        for (const Point3& p : object->vertices) *out++ = ProjectVertex(camera, Vector(p));
+        for (size_t begin = 0; begin < object->vertices.size(); begin += kRun) {
+            work->vertexChunks.push_back(VertexChunk{int(i), begin, std::min(object->vertices.size(), begin + kRun)});
+        }
+        for (size_t begin = 0; begin < object->faces.size(); begin += kRun) {
+            FaceChunk chunk;
+            chunk.object = int(i);
+            chunk.begin = begin;
+            chunk.end = std::min(object->faces.size(), begin + kRun);
+            work->faceChunks.push_back(chunk);
+        }
     }
     for (size_t i = 0; i < document.objects.size(); ++i) {
+        if (!document.objects[i] || int(i) == scene.current) continue;
+        AddLocalAxes(work, camera, scene.globals[i], kRenderAxisLength * extent.size, kRenderAxisWidth);
+    }
+    if (scene.current >= 0) {
+        AddLocalAxes(work, camera, scene.globals[size_t(scene.current)], kRenderCurrentAxisLength * extent.size,
+                     kRenderCurrentAxisWidth);
+    }
+}
+
+// The selection on the screen, from the projected vertices.
+void CollectSelection(PanelWork* work) {
+    const HostDocument& document = *work->panel->scene.document;
+    for (size_t i = 0; i < document.objects.size(); ++i) {
         const HostObject* object = document.objects[i].get();
         if (!object) continue;
-        const ScreenVertex* projected = work->points.data() + work->first[i];
+        const ScreenVertex* projected = work->points.get() + work->first[i];
         const int count = int(object->vertices.size());
         for (int f : object->selectedFaces) {
             if (f < int(object->faces.size())) work->selectedFaces.push_back(SelectedFace{int(i), f});
@@ -635,21 +822,26 @@ void PreparePanel(const RenderPanel& panel, const RenderFrame& frame, PanelWork*
     for (size_t i = 0; i < document.objects.size(); ++i) {
         const HostObject* object = document.objects[i].get();
         if (!object) continue;
-        const ScreenVertex* projected = work->points.data() + work->first[i];
+        const ScreenVertex* projected = work->points.get() + work->first[i];
         for (int v : object->selectedVertices) {
             if (v < int(object->vertices.size()) && Usable(projected[v])) {
                 work->selectedVertices.push_back(ScreenPoint{projected[v].x, projected[v].y});
             }
         }
     }
-    for (size_t i = 0; i < document.objects.size(); ++i) {
-        if (!document.objects[i] || int(i) == scene.current) continue;
-        AddLocalAxes(work, camera, scene.globals[i], kRenderAxisLength * extent.size, kRenderAxisWidth);
-    }
-    if (scene.current >= 0) {
-        AddLocalAxes(work, camera, scene.globals[size_t(scene.current)], kRenderCurrentAxisLength * extent.size,
-                     kRenderCurrentAxisWidth);
-    }
+}
+
+// Calls work(k) for k from 0 to count - 1, on up to `threads` threads (this one among them).
+template <typename Work>
+void InParallel(int threads, size_t count, Work work) {
+    std::atomic<size_t> next{0};
+    auto run = [&] {
+        for (size_t k = next++; k < count; k = next++) work(k);
+    };
+    std::vector<std::thread> helpers;
+    for (int t = 1; t < threads && size_t(t) < count; ++t) helpers.emplace_back(run);
+    run();
+    for (std::thread& helper : helpers) helper.join();
 }
 
 void StartFrame(RenderFrame* frame, int width, int height) {
@@ -674,17 +866,18 @@ void PaintPicture(const RenderPicture& picture, int threads, RenderFrame* frame)
         PreparePanel(panel, *frame, &work);
         const int rows = work.clip.bottom - work.clip.top;
         if (rows <= 0 || work.clip.right <= work.clip.left) continue;
-        const int bands = std::max(1, std::min(threads, rows));
-        auto band = [&](int k) {
-            Band rowsOf{frame, work.clip};
-            rowsOf.clip.top = work.clip.top + int(int64_t(rows) * k / bands);
-            rowsOf.clip.bottom = work.clip.top + int(int64_t(rows) * (k + 1) / bands);
+        InParallel(threads, work.vertexChunks.size(), [&](size_t k) { ProjectVertices(&work, work.vertexChunks[k]); });
+        if (panel.scene.document) CollectSelection(&work);
+        InParallel(threads, work.faceChunks.size(), [&](size_t k) { SortFaces(work, &work.faceChunks[k]); });
+        // Bands of rows, more than threads so that a busy band does not hold the others up.
+        const int bands = std::max(1, std::min(4 * threads, rows / 8));
+        InParallel(threads, size_t(bands), [&](size_t k) {
+            Scratch scratch;
+            Band rowsOf{frame, work.clip, &scratch};
+            rowsOf.clip.top = work.clip.top + int(int64_t(rows) * int64_t(k) / bands);
+            rowsOf.clip.bottom = work.clip.top + int(int64_t(rows) * int64_t(k + 1) / bands);
             PaintRows(work, rowsOf);
-        };
-        std::vector<std::thread> helpers;
-        for (int k = 1; k < bands; ++k) helpers.emplace_back(band, k);
-        band(0);
-        for (std::thread& helper : helpers) helper.join();
+        });
     }
 }
 
