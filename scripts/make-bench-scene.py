@@ -2,7 +2,9 @@
 """Writes a scene for timing whole menu runs in the bundled host: one object,
 a gently waved grid of quads with the requested number of vertices, turned
 and shifted, with its first quad selected (a face for the Dialog and Simple
-commands, a centre of gravity for the Center command)."""
+commands, a centre of gravity for the Center command), or the one in the
+middle with --middle. Each quad is wound so that its normal points down
+(-Y), or up with --up."""
 import argparse
 import math
 
@@ -15,7 +17,7 @@ def grid_width(vertex_count):
     return width
 
 
-def write_scene(path, vertex_count):
+def write_scene(path, vertex_count, middle=False, up=False):
     width = grid_width(vertex_count)
     depth = vertex_count // width
     with open(path, "w", encoding="utf-8") as out:
@@ -30,20 +32,24 @@ def write_scene(path, vertex_count):
         out.write('],\n   "faces": [')
         faces = []
         for row in range(depth - 1):
-            faces.append(",".join("[%d,%d,%d,%d]" % (k, k + width, k + width + 1, k + 1)
-                                  for k in range(row * width, row * width + width - 1)))
+            corners = (lambda k: (k, k + 1, k + width + 1, k + width)) if up else \
+                (lambda k: (k, k + width, k + width + 1, k + 1))
+            faces.append(",".join("[%d,%d,%d,%d]" % corners(k) for k in range(row * width, row * width + width - 1)))
         out.write(",\n".join(faces))
-        out.write('],\n   "select": {"faces": [0]}}\n]}\n')
+        selected = (depth // 2) * (width - 1) + width // 2 if middle else 0
+        out.write('],\n   "select": {"faces": [%d]}}\n]}\n' % selected)
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--vertices", type=int, default=1000000, help="vertex count of the grid")
     parser.add_argument("--out", required=True, help="scene file to write")
+    parser.add_argument("--middle", action="store_true", help="select the quad in the middle, not the first")
+    parser.add_argument("--up", action="store_true", help="wind the quads so that their normals point up")
     args = parser.parse_args()
     if args.vertices < 4:
         parser.error("--vertices needs at least 4 for one quad")
-    write_scene(args.out, args.vertices)
+    write_scene(args.out, args.vertices, args.middle, args.up)
 
 
 if __name__ == "__main__":

@@ -4,9 +4,12 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <thread>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -362,22 +365,43 @@ void OverlayLine(const Band& band, const ScreenPoint& a, const ScreenPoint& b, i
                [&](int x, int y, double) { Put(&band.frame->rgb[band.At(x, y) * 3], color); });
 }
 
+// A triangle anywhere: straight to the rasteriser inside the guard band, clipped first outside it.
+template <typename Plot>
+void RasterAnyTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, const Clip& clip, Plot plot) {
+    const FixedPoint fa = Fixed(a), fb = Fixed(b), fc = Fixed(c);
+    if (fa.x == kNotFinite || fb.x == kNotFinite || fc.x == kNotFinite) return;
+    if (fa.x != kOutsideGuard && fb.x != kOutsideGuard && fc.x != kOutsideGuard) {
+        RasterTriangle(a, b, c, fa, fb, fc, clip, plot);
+        return;
+    }
+    std::vector<ScreenVertex> corners = {a, b, c};
+    RasterPolygon(&corners, clip, plot);
+}
+
 void OverlayTriangle(const Band& band, const ScreenPoint& a, const ScreenPoint& b, const ScreenPoint& c, RenderColor color) {
-    std::vector<ScreenVertex> corners = {Flat(a), Flat(b), Flat(c)};
-    RasterPolygon(&corners, band.clip, [&](int x, int y, double) { Put(&band.frame->rgb[band.At(x, y) * 3], color); });
+    RasterAnyTriangle(Flat(a), Flat(b), Flat(c), band.clip,
+                      [&](int x, int y, double) { Put(&band.frame->rgb[band.At(x, y) * 3], color); });
 }
 
 // A shaft and a filled head whose size follows the width; an arrow pointing at the eye shows as a ring.
 void DrawArrow(const Band& band, const ScreenArrow& arrow) {
+    // Past the band by more than a head or a ring reaches: nothing of it is drawn here.
+    const double reach = 8.0 + 4.0 * arrow.width;
+    if (std::max(arrow.tail.y, arrow.tip.y) + reach < band.clip.top ||
+        std::min(arrow.tail.y, arrow.tip.y) - reach > band.clip.bottom ||
+        std::max(arrow.tail.x, arrow.tip.x) + reach < band.clip.left ||
+        std::min(arrow.tail.x, arrow.tip.x) - reach > band.clip.right) {
+        return;
+    }
     const double dx = arrow.tip.x - arrow.tail.x, dy = arrow.tip.y - arrow.tail.y;
     const double length = std::sqrt(dx * dx + dy * dy);
     if (!std::isfinite(length)) return;
     if (length < 2.0) {
-        const double r = 2.0 + 2.0 * arrow.width, reach = r + arrow.width;
-        const int x0 = std::max(band.clip.left, int(std::floor(arrow.tail.x - reach)));
-        const int x1 = std::min(band.clip.right - 1, int(std::ceil(arrow.tail.x + reach)));
-        const int y0 = std::max(band.clip.top, int(std::floor(arrow.tail.y - reach)));
-        const int y1 = std::min(band.clip.bottom - 1, int(std::ceil(arrow.tail.y + reach)));
+        const double r = 2.0 + 2.0 * arrow.width, outer = r + arrow.width;
+        const int x0 = std::max(band.clip.left, int(std::floor(arrow.tail.x - outer)));
+        const int x1 = std::min(band.clip.right - 1, int(std::ceil(arrow.tail.x + outer)));
+        const int y0 = std::max(band.clip.top, int(std::floor(arrow.tail.y - outer)));
+        const int y1 = std::min(band.clip.bottom - 1, int(std::ceil(arrow.tail.y + outer)));
         for (int y = y0; y <= y1; ++y) {
             for (int x = x0; x <= x1; ++x) {
                 const double ex = x + 0.5 - arrow.tail.x, ey = y + 0.5 - arrow.tail.y;
@@ -621,8 +645,7 @@ void DrawWorld(const PanelWork& work, const Band& band) {
         });
     }
     for (const WorldTriangle& head : work.worldHeads) {
-        std::vector<ScreenVertex> corners = {head.a, head.b, head.c};
-        RasterPolygon(&corners, band.clip, [&](int x, int y, double z) {
+        RasterAnyTriangle(head.a, head.b, head.c, band.clip, [&](int x, int y, double z) {
             const size_t at = band.At(x, y);
             if (z > frame.depth[at] + kRenderEdgeDepthBias) Put(&frame.rgb[at * 3], head.color);
         });
@@ -831,6 +854,97 @@ void CollectSelection(PanelWork* work) {
     }
 }
 
+// The bits of some doubles and small values, mixed into one hash.
+struct Hasher {
+    uint64_t value = 1469598103934665603ull;
+    void Add(uint64_t word) { value = (value ^ word) * 1099511628211ull; }
+    void Add(double number) {
+        uint64_t bits;
+        std::memcpy(&bits, &number, sizeof bits);
+        Add(bits);
+    }
+};
+
+// Leaves out the larger faces that repeat an earlier face exactly (the same points in the same order, projected
+// to the same bits) and belong to an object that is not current: such a face wins no pixel from the first, whose
+// depth it only equals, and its edges lie on the first's with the same strength and colour. Scenes of stacked
+// copies would otherwise test every pixel of every copy.
+void LeaveOutRepeatedFaces(PanelWork* work) {
+    const HostDocument& document = *work->panel->scene.document;
+    const int64_t large = int64_t(8) * kSubpixel;
+    struct Seen {
+        int object, face;
+    };
+    std::unordered_multimap<uint64_t, Seen> seen;
+    auto points = [&](int object, int face, std::vector<const ScreenVertex*>* out) {
+        const HostObject& o = *document.objects[size_t(object)];
+        out->clear();
+        for (int index : o.faces[size_t(face)]) {
+            if (index >= 0 && index < int(o.vertices.size()))
+                out->push_back(&work->points[work->first[size_t(object)] + size_t(index)]);
+        }
+    };
+    std::vector<const ScreenVertex*> mine, theirs;
+    for (FaceChunk& chunk : work->faceChunks) {
+        const HostObject& object = *document.objects[size_t(chunk.object)];
+        const FixedPoint* fixed = work->fixed.get() + work->first[size_t(chunk.object)];
+        size_t kept = 0;
+        for (const FaceRef& ref : chunk.faces) {
+            FaceBox box;
+            for (int index : object.faces[size_t(ref.face)]) {
+                if (index < 0 || index >= int(object.vertices.size())) continue;
+                box.minX = std::min(box.minX, fixed[index].x), box.maxX = std::max(box.maxX, fixed[index].x);
+                box.minY = std::min(box.minY, fixed[index].y), box.maxY = std::max(box.maxY, fixed[index].y);
+                box.inside = box.inside && fixed[index].x != kOutsideGuard;
+            }
+            bool repeated = false;
+            if (box.inside && int64_t(box.maxX) - box.minX >= large && int64_t(box.maxY) - box.minY >= large) {
+                points(chunk.object, ref.face, &mine);
+                Hasher hash;
+                for (const ScreenVertex* p : mine) hash.Add(p->x), hash.Add(p->y), hash.Add(p->z);
+                auto range = seen.equal_range(hash.value);
+                for (auto it = range.first; it != range.second && !repeated; ++it) {
+                    points(it->second.object, it->second.face, &theirs);
+                    repeated = theirs.size() == mine.size() &&
+                               std::equal(mine.begin(), mine.end(), theirs.begin(),
+                                          [](const ScreenVertex* a, const ScreenVertex* b) {
+                                              return a->x == b->x && a->y == b->y && a->z == b->z;
+                                          });
+                }
+                if (!repeated) seen.emplace(hash.value, Seen{chunk.object, ref.face});
+                repeated = repeated && chunk.object != work->panel->scene.current;
+            }
+            if (!repeated) chunk.faces[kept++] = ref;
+        }
+        chunk.faces.resize(kept);
+    }
+}
+
+// Keeps of identical arrows only the last: arrows are opaque, so the last one drawn decides their pixels wherever
+// it lies, whatever was drawn between.
+void LeaveOutRepeatedArrows(PanelWork* work) {
+    std::unordered_multimap<uint64_t, size_t> seen;  // a kept arrow's index, by its hash
+    std::vector<ScreenArrow> kept;
+    for (size_t i = work->arrows.size(); i-- > 0;) {
+        const ScreenArrow& a = work->arrows[i];
+        Hasher hash;
+        hash.Add(a.tail.x), hash.Add(a.tail.y), hash.Add(a.tip.x), hash.Add(a.tip.y);
+        hash.Add(uint64_t(a.color.r) << 24 | uint64_t(a.color.g) << 16 | uint64_t(a.color.b) << 8 | uint64_t(a.width));
+        bool same = false;
+        auto range = seen.equal_range(hash.value);
+        for (auto it = range.first; it != range.second && !same; ++it) {
+            const ScreenArrow& b = kept[it->second];
+            same = a.tail.x == b.tail.x && a.tail.y == b.tail.y && a.tip.x == b.tip.x && a.tip.y == b.tip.y &&
+                   a.width == b.width && a.color.r == b.color.r && a.color.g == b.color.g && a.color.b == b.color.b;
+        }
+        if (same) continue;
+        seen.emplace(hash.value, kept.size());
+        kept.push_back(a);
+    }
+    std::reverse(kept.begin(), kept.end());
+    work->arrows.swap(kept);
+}
+
 // Calls work(k) for k from 0 to count - 1, on up to `threads` threads (this one among them).
 template <typename Work>
 void InParallel(int threads, size_t count, Work work) {
@@ -869,6 +983,8 @@ void PaintPicture(const RenderPicture& picture, int threads, RenderFrame* frame)
         InParallel(threads, work.vertexChunks.size(), [&](size_t k) { ProjectVertices(&work, work.vertexChunks[k]); });
         if (panel.scene.document) CollectSelection(&work);
         InParallel(threads, work.faceChunks.size(), [&](size_t k) { SortFaces(work, &work.faceChunks[k]); });
+        if (panel.scene.document) LeaveOutRepeatedFaces(&work);
+        LeaveOutRepeatedArrows(&work);
         // Bands of rows, more than threads so that a busy band does not hold the others up.
         const int bands = std::max(1, std::min(4 * threads, rows / 8));
         InParallel(threads, size_t(bands), [&](size_t k) {
