@@ -61,14 +61,23 @@ done
 ./vossimer-host --edition en --scene examples/cube.json --menu simple --answer ok --interactive \
   --out "$work/window.json" &
 window_pid=$!
-# The window appears before its first command has run: wait for it, give
-# the command and the painting a moment, then take it.
+# The window appears before its first command has run: wait for it, then
+# for the command's box to come and go, then take it.
 taken=
 for _ in $(seq 50); do
   sleep 0.2
   if xwininfo -name "cube.json - Vossimer host" >/dev/null 2>&1; then break; fi
 done
-sleep 1.5
+# The box is answered from the command line; the window then paints the
+# document the command left.
+seen=
+for _ in $(seq 50); do
+  if xwininfo -name "Local Vossimer" >/dev/null 2>&1; then seen=1
+  elif [ -n "$seen" ]; then break
+  fi
+  sleep 0.2
+done
+sleep 1
 for _ in $(seq 10); do
   if xwd -silent -name "cube.json - Vossimer host" -out "$work/window.xwd" 2>/dev/null; then taken=1; break; fi
   sleep 0.3
