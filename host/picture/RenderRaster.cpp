@@ -9,7 +9,6 @@
 #include <memory>
 #include <thread>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace {
 
@@ -84,22 +83,29 @@ struct ScreenSegment {
 
 // A face that may draw something, and the rows it reaches.
 struct FaceRef {
-    int face = 0;
+    int object = 0, face = 0;
     int top = 0, bottom = 0;  // pixel rows [top, bottom) that its fill and edges may touch
 };
 
-// A run of one object's faces, sorted by one thread: those that may draw something, in order.
-struct FaceChunk {
-    int object = 0;
-    size_t begin = 0, end = 0;  // the face indices of the run
-    std::vector<FaceRef> faces;
-};
-
-// A run of one object's vertices, projected by one thread.
-struct VertexChunk {
+// Faces or vertices [begin, end) of one object.
+struct Span {
     int object = 0;
     size_t begin = 0, end = 0;
 };
+
+// About kChunkSize faces in a row, of one object or many small ones, sorted by one thread: those that may draw
+// something, in order.
+struct FaceChunk {
+    std::vector<Span> spans;
+    std::vector<FaceRef> faces;
+};
+
+// About kChunkSize vertices in a row, projected by one thread.
+struct VertexChunk {
+    std::vector<Span> spans;
+};
+
+const size_t kChunkSize = 65536;
 
 // One panel's work shared by the threads that draw its rows. Written by PreparePanel and the threads that
 // project and sort; read by PaintRows.
@@ -464,15 +470,17 @@ void ProjectVertices(PanelWork* work, const VertexChunk& chunk) {
     const RenderVector right{camera.right.x * scale, camera.right.y * scale, camera.right.z * scale};
     const RenderVector up{camera.up.x * scale, camera.up.y * scale, camera.up.z * scale};
     const RenderVector back{work->back.x * scale, work->back.y * scale, work->back.z * scale};
-    const HostObject& object = *work->panel->scene.document->objects[size_t(chunk.object)];
-    const size_t first = work->first[size_t(chunk.object)];
-    for (size_t i = chunk.begin; i < chunk.end; ++i) {
-        const double x = object.vertices[i].x, y = object.vertices[i].y, z = object.vertices[i].z;
-        ScreenVertex v{camera.offsetX + (x * right.x + y * right.y + z * right.z),
-                       camera.offsetY - (x * up.x + y * up.y + z * up.z), x * back.x + y * back.y + z * back.z};
-        if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) v.x = std::nan("");
-        work->points[first + i] = v;
-        work->fixed[first + i] = Fixed(v);
+    for (const Span& span : chunk.spans) {
+        const HostObject& object = *work->panel->scene.document->objects[size_t(span.object)];
+        const size_t first = work->first[size_t(span.object)];
+        for (size_t i = span.begin; i < span.end; ++i) {
+            const double x = object.vertices[i].x, y = object.vertices[i].y, z = object.vertices[i].z;
+            ScreenVertex v{camera.offsetX + (x * right.x + y * right.y + z * right.z),
+                           camera.offsetY - (x * up.x + y * up.y + z * up.z), x * back.x + y * back.y + z * back.z};
+            if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) v.x = std::nan("");
+            work->points[first + i] = v;
+            work->fixed[first + i] = Fixed(v);
+        }
     }
 }
 
@@ -508,15 +516,15 @@ FaceBox GatherFace(const HostFaceList::Face& face, const FixedPoint* fixed, int 
     return box;
 }
 
-// Keeps the faces of the run that may draw something, with the rows they reach. Most faces of a dense mesh have
-// no pixel's centre inside and are too small for edges: they are left out here, once, not in every band.
-void SortFaces(const PanelWork& work, FaceChunk* chunk) {
-    const HostObject& object = *work.panel->scene.document->objects[size_t(chunk->object)];
-    const FixedPoint* fixed = work.fixed.get() + work.first[size_t(chunk->object)];
+// Keeps the faces of the span that may draw something, with the rows they reach. Most faces of a dense mesh
+// have no pixel's centre inside and are too small for edges: they are left out here, once, not in every band.
+void SortFaces(const PanelWork& work, const Span& span, std::vector<FaceRef>* kept) {
+    const HostObject& object = *work.panel->scene.document->objects[size_t(span.object)];
+    const FixedPoint* fixed = work.fixed.get() + work.first[size_t(span.object)];
     const int count = int(object.vertices.size());
     const int64_t top = int64_t(work.clip.top) - 3, bottom = int64_t(work.clip.bottom) + 3;
     const int32_t small = int32_t(kRenderFadeNarrow / 2 * kSubpixel);
-    for (size_t f = chunk->begin; f < chunk->end; ++f) {
+    for (size_t f = span.begin; f < span.end; ++f) {
         // GatherFace's box, without keeping the points: this runs once for every face.
         FaceBox box;
         int n = 0;
@@ -531,7 +539,7 @@ void SortFaces(const PanelWork& work, FaceChunk* chunk) {
         }
         if (!box.finite || n < 2) continue;
         if (!box.inside) {
-            chunk->faces.push_back(FaceRef{int(f), int(top), int(bottom)});
+            kept->push_back(FaceRef{span.object, int(f), int(top), int(bottom)});
             continue;
         }
         const bool covers = FirstCentre(box.minX) <= LastCentre(box.maxX) && FirstCentre(box.minY) <= LastCentre(box.maxY);
@@ -540,8 +548,12 @@ void SortFaces(const PanelWork& work, FaceChunk* chunk) {
         // The rows of its points, and the few an edge's width adds.
         const int64_t first = std::max<int64_t>(top, (box.minY >> kSubpixelBits) - 3);
         const int64_t last = std::min<int64_t>(bottom, (box.maxY >> kSubpixelBits) + 4);
-        if (first < last) chunk->faces.push_back(FaceRef{int(f), int(first), int(last)});
+        if (first < last) kept->push_back(FaceRef{span.object, int(f), int(first), int(last)});
     }
+}
+
+void SortFaces(const PanelWork& work, FaceChunk* chunk) {
+    for (const Span& span : chunk->spans) SortFaces(work, span, &chunk->faces);
 }
 
 // One face filled and shaded, followed by its edges in the edge layer; a face of fewer than three points, or
@@ -697,7 +709,7 @@ void PaintRows(const PanelWork& work, const Band& band) {
         for (const FaceChunk& chunk : work.faceChunks) {
             for (const FaceRef& ref : chunk.faces) {
                 if (ref.bottom > band.clip.top && ref.top < band.clip.bottom)
-                    DrawFace(work, band, chunk.object, ref.face);
+                    DrawFace(work, band, ref.object, ref.face);
             }
         }
         LayEdges(band);
@@ -795,22 +807,27 @@ void PreparePanel(const RenderPanel& panel, const RenderFrame& frame, PanelWork*
     }
     work->points.reset(new ScreenVertex[total]);
     work->fixed.reset(new FixedPoint[total]);
-    const size_t kRun = 65536;
+    // Runs of about kChunkSize, across objects: a scene of many small objects makes few runs.
+    size_t vertexFill = kChunkSize, faceFill = kChunkSize;
     for (size_t i = 0; i < document.objects.size(); ++i) {
         const HostObject* object = document.objects[i].get();
         if (!object) continue;
-        for (size_t begin = 0; begin < object->vertices.size(); begin += kRun) {
-            work->vertexChunks.push_back(VertexChunk{int(i), begin, std::min(object->vertices.size(), begin + kRun)});
+        for (size_t begin = 0; begin < object->vertices.size();) {
+            if (vertexFill == kChunkSize) work->vertexChunks.emplace_back(), vertexFill = 0;
+            const size_t end = std::min(object->vertices.size(), begin + (kChunkSize - vertexFill));
+            work->vertexChunks.back().spans.push_back(Span{int(i), begin, end});
+            vertexFill += end - begin;
+            begin = end;
         }
-        for (size_t begin = 0; begin < object->faces.size(); begin += kRun) {
-            FaceChunk chunk;
-            chunk.object = int(i);
-            chunk.begin = begin;
-            chunk.end = std::min(object->faces.size(), begin + kRun);
-            work->faceChunks.push_back(chunk);
+        for (size_t begin = 0; begin < object->faces.size();) {
+            if (faceFill == kChunkSize) work->faceChunks.emplace_back(), faceFill = 0;
+            const size_t end = std::min(object->faces.size(), begin + (kChunkSize - faceFill));
+            work->faceChunks.back().spans.push_back(Span{int(i), begin, end});
+            faceFill += end - begin;
+            begin = end;
         }
     }
-    for (size_t i = 0; i < document.objects.size(); ++i) {
+    for (size_t i = 0; scene.otherAxes && i < document.objects.size(); ++i) {
         if (!document.objects[i] || int(i) == scene.current) continue;
         AddLocalAxes(work, camera, scene.globals[i], kRenderAxisLength * extent.size, kRenderAxisWidth);
     }
@@ -886,10 +903,10 @@ void LeaveOutRepeatedFaces(PanelWork* work) {
     };
     std::vector<const ScreenVertex*> mine, theirs;
     for (FaceChunk& chunk : work->faceChunks) {
-        const HostObject& object = *document.objects[size_t(chunk.object)];
-        const FixedPoint* fixed = work->fixed.get() + work->first[size_t(chunk.object)];
         size_t kept = 0;
         for (const FaceRef& ref : chunk.faces) {
+            const HostObject& object = *document.objects[size_t(ref.object)];
+            const FixedPoint* fixed = work->fixed.get() + work->first[size_t(ref.object)];
             FaceBox box;
             for (int index : object.faces[size_t(ref.face)]) {
                 if (index < 0 || index >= int(object.vertices.size())) continue;
@@ -899,7 +916,7 @@ void LeaveOutRepeatedFaces(PanelWork* work) {
             }
             bool repeated = false;
             if (box.inside && int64_t(box.maxX) - box.minX >= large && int64_t(box.maxY) - box.minY >= large) {
-                points(chunk.object, ref.face, &mine);
+                points(ref.object, ref.face, &mine);
                 Hasher hash;
                 for (const ScreenVertex* p : mine) hash.Add(p->x), hash.Add(p->y), hash.Add(p->z);
                 auto range = seen.equal_range(hash.value);
@@ -911,38 +928,13 @@ void LeaveOutRepeatedFaces(PanelWork* work) {
                                               return a->x == b->x && a->y == b->y && a->z == b->z;
                                           });
                 }
-                if (!repeated) seen.emplace(hash.value, Seen{chunk.object, ref.face});
-                repeated = repeated && chunk.object != work->panel->scene.current;
+                if (!repeated) seen.emplace(hash.value, Seen{ref.object, ref.face});
+                repeated = repeated && ref.object != work->panel->scene.current;
             }
             if (!repeated) chunk.faces[kept++] = ref;
         }
         chunk.faces.resize(kept);
     }
-}
-
-// Keeps of identical arrows only the last: arrows are opaque, so the last one drawn decides their pixels wherever
-// it lies, whatever was drawn between.
-void LeaveOutRepeatedArrows(PanelWork* work) {
-    std::unordered_multimap<uint64_t, size_t> seen;  // a kept arrow's index, by its hash
-    std::vector<ScreenArrow> kept;
-    for (size_t i = work->arrows.size(); i-- > 0;) {
-        const ScreenArrow& a = work->arrows[i];
-        Hasher hash;
-        hash.Add(a.tail.x), hash.Add(a.tail.y), hash.Add(a.tip.x), hash.Add(a.tip.y);
-        hash.Add(uint64_t(a.color.r) << 24 | uint64_t(a.color.g) << 16 | uint64_t(a.color.b) << 8 | uint64_t(a.width));
-        bool same = false;
-        auto range = seen.equal_range(hash.value);
-        for (auto it = range.first; it != range.second && !same; ++it) {
-            const ScreenArrow& b = kept[it->second];
-            same = a.tail.x == b.tail.x && a.tail.y == b.tail.y && a.tip.x == b.tip.x && a.tip.y == b.tip.y &&
-                   a.width == b.width && a.color.r == b.color.r && a.color.g == b.color.g && a.color.b == b.color.b;
-        }
-        if (same) continue;
-        seen.emplace(hash.value, kept.size());
-        kept.push_back(a);
-    }
-    std::reverse(kept.begin(), kept.end());
-    work->arrows.swap(kept);
 }
 
 // Calls work(k) for k from 0 to count - 1, on up to `threads` threads (this one among them).
@@ -984,7 +976,6 @@ void PaintPicture(const RenderPicture& picture, int threads, RenderFrame* frame)
         if (panel.scene.document) CollectSelection(&work);
         InParallel(threads, work.faceChunks.size(), [&](size_t k) { SortFaces(work, &work.faceChunks[k]); });
         if (panel.scene.document) LeaveOutRepeatedFaces(&work);
-        LeaveOutRepeatedArrows(&work);
         // Bands of rows, more than threads so that a busy band does not hold the others up.
         const int bands = std::max(1, std::min(4 * threads, rows / 8));
         InParallel(threads, size_t(bands), [&](size_t k) {

@@ -127,6 +127,10 @@ RenderScene BuildRenderScene(const HostDocument& document, const RenderExtent& e
     if (document.current >= 0 && document.current < count && document.objects[document.current]) {
         scene.current = document.current;
     }
+    // Past a hundred objects, their arrows would hide the scene they are in.
+    int objects = 0;
+    for (const auto& object : document.objects) objects += object ? 1 : 0;
+    scene.otherAxes = objects <= kRenderAxesObjectLimit;
     return scene;
 }
 
@@ -151,6 +155,7 @@ void WidenSceneBounds(const RenderScene& scene, const RenderCamera& camera, Rend
         const HostMatrix& global = scene.globals[i];
         const RenderVector origin{global.m[12], global.m[13], global.m[14]};
         WidenBounds(camera, origin, bounds);
+        if (int(i) != scene.current && !scene.otherAxes) continue;
         const double length = (int(i) == scene.current ? kRenderCurrentAxisLength : kRenderAxisLength) * extent.size;
         for (int axis = 0; axis < 3; ++axis) {
             RenderVector direction;

@@ -52,13 +52,14 @@ const double kRenderGlobalAxisLength = 0.6;    // the global axes
 const int kRenderCurrentAxisWidth = 3;         // pen widths in pixels
 const int kRenderAxisWidth = 2;
 const int kRenderSelectedLineWidth = 3;
-const int kRenderMarkerSize = 7;        // a selected vertex's square
-const int kRenderSelectionMinimum = 9;  // a selected face or line is never drawn smaller than this, in pixels
-const int kRenderGridLineLimit = 64;    // ground grid lines in each direction at most
-const int kRenderTitleHeight = 24;      // the panel's title band
-const int kRenderLineHeight = 17;       // one caption line
-const int kRenderMargin = 16;           // between the panel's drawing and its edges
-const int kRenderDefaultWidth = 1280;   // --render-size when none is given
+const int kRenderMarkerSize = 7;         // a selected vertex's square
+const int kRenderSelectionMinimum = 9;   // a selected face or line is never drawn smaller than this, in pixels
+const int kRenderGridLineLimit = 64;     // ground grid lines in each direction at most
+const int kRenderAxesObjectLimit = 100;  // past this many objects only the current one's arrows are drawn
+const int kRenderTitleHeight = 24;       // the panel's title band
+const int kRenderLineHeight = 17;        // one caption line
+const int kRenderMargin = 16;            // between the panel's drawing and its edges
+const int kRenderDefaultWidth = 1280;    // --render-size when none is given
 const int kRenderDefaultHeight = 640;
 
 // The size and place of what the panels of one picture show, so that their
@@ -79,6 +80,7 @@ struct RenderScene {
     const HostDocument* document = nullptr;  // must outlive the scene, unchanged
     std::vector<HostMatrix> globals;         // each slot's global matrix, in one pass
     int current = -1;                        // the current object's slot, -1 when none is usable
+    bool otherAxes = true;                   // the other objects' arrows are drawn: at most kRenderAxesObjectLimit
     RenderExtent extent;                     // shared by the picture's panels
 };
 
@@ -110,7 +112,7 @@ struct RenderPanelSource {
 RenderExtent SceneExtent(const std::vector<const HostDocument*>& documents);
 RenderScene BuildRenderScene(const HostDocument& document, const RenderExtent& extent);  // O(objects)
 // The points the picture frames, in the camera's screen axes: every finite vertex, each object's origin and the
-// tips of its arrows, the grid's corners and, when the origin is near, the global axes.
+// tips of the arrows drawn, the grid's corners and, when the origin is near, the global axes.
 void WidenSceneBounds(const RenderScene& scene, const RenderCamera& camera, RenderBounds* bounds);
 // The current object's name, scaling, rotation and translation, one line each.
 std::vector<std::string> DocumentCaption(const HostDocument& document, NameConversion toUtf8);

@@ -491,6 +491,20 @@ TEST(RenderRaster, RowsSharedAmongThreadsGiveTheSameFrame) {
     }
 }
 
+TEST(RenderRaster, PastAHundredObjectsOnlyTheCurrentObjectsArrowsAreDrawn) {
+    int green[2] = {0, 0};
+    for (int k = 0; k < 2; ++k) {
+        const int count = kRenderAxesObjectLimit + k;
+        HostDocument document;
+        for (int i = 0; i < count; ++i) document.objects.push_back(Cube(Point3{float(i % 10), 0, float(i / 10)}, 0.2f));
+        document.current = 0;
+        EXPECT_EQ(BuildRenderScene(document, SceneExtent({&document})).otherAxes, k == 0) << count << " objects";
+        green[k] = Draw(document, kViewIso).Count(kRenderAxis[1]);
+    }
+    EXPECT_GT(green[1], 0) << "the current object's arrows are drawn";
+    EXPECT_GT(green[0], 10 * green[1]) << "and past the limit, only they";
+}
+
 TEST(RenderRaster, TheCurrentObjectsArrowsFollowItsGlobalMatrix) {
     struct Case {
         const char* what;
