@@ -764,7 +764,20 @@ void AddLocalAxes(PanelWork* work, const RenderCamera& camera, const HostMatrix&
     }
 }
 
-// Everything the rows of a panel share: the projected vertices, the grid, the selection, the arrows.
+// An object's `count` faces or vertices added to the runs, `fill` of which are in the last run.
+template <typename Chunk>
+void AddSpans(int object, size_t count, std::vector<Chunk>* chunks, size_t* fill) {
+    for (size_t begin = 0; begin < count;) {
+        if (*fill == kChunkSize) chunks->emplace_back(), *fill = 0;
+        const size_t end = std::min(count, begin + (kChunkSize - *fill));
+        chunks->back().spans.push_back(Span{object, begin, end});
+        *fill += end - begin;
+        begin = end;
+    }
+}
+
+// What the rows of a panel share, before the projection: the runs of vertices and faces, the shading ramps, the
+// grid and the global axes, the arrows.
 void PreparePanel(const RenderPanel& panel, const RenderFrame& frame, PanelWork* work) {
     work->panel = &panel;
     work->clip = Clip{std::max(0, panel.area.left), std::max(0, panel.area.top),
@@ -812,20 +825,8 @@ void PreparePanel(const RenderPanel& panel, const RenderFrame& frame, PanelWork*
     for (size_t i = 0; i < document.objects.size(); ++i) {
         const HostObject* object = document.objects[i].get();
         if (!object) continue;
-        for (size_t begin = 0; begin < object->vertices.size();) {
-            if (vertexFill == kChunkSize) work->vertexChunks.emplace_back(), vertexFill = 0;
-            const size_t end = std::min(object->vertices.size(), begin + (kChunkSize - vertexFill));
-            work->vertexChunks.back().spans.push_back(Span{int(i), begin, end});
-            vertexFill += end - begin;
-            begin = end;
-        }
-        for (size_t begin = 0; begin < object->faces.size();) {
-            if (faceFill == kChunkSize) work->faceChunks.emplace_back(), faceFill = 0;
-            const size_t end = std::min(object->faces.size(), begin + (kChunkSize - faceFill));
-            work->faceChunks.back().spans.push_back(Span{int(i), begin, end});
-            faceFill += end - begin;
-            begin = end;
-        }
+        AddSpans(int(i), object->vertices.size(), &work->vertexChunks, &vertexFill);
+        AddSpans(int(i), object->faces.size(), &work->faceChunks, &faceFill);
     }
     for (size_t i = 0; scene.otherAxes && i < document.objects.size(); ++i) {
         if (!document.objects[i] || int(i) == scene.current) continue;
