@@ -7,6 +7,43 @@
 #include <streambuf>
 #include <utility>
 
+// The library calls these three for every number and index. Under Wine the
+// C runtime's own take three times as long as the whole rest of its reading
+// (scripts/bench-obj.sh), so its namespace gets these, which its unqualified
+// calls find first; they do what the standard's do.
+namespace tinyobj {
+
+inline bool IsIn(char c, const char* set) {
+    for (; *set; ++set) {
+        if (*set == c) return true;
+    }
+    return false;
+}
+
+inline size_t strspn(const char* text, const char* accepted) {
+    size_t length = 0;
+    while (text[length] && IsIn(text[length], accepted)) ++length;
+    return length;
+}
+
+inline size_t strcspn(const char* text, const char* rejected) {
+    size_t length = 0;
+    while (text[length] && !IsIn(text[length], rejected)) ++length;
+    return length;
+}
+
+// A value past the int range, which the standard leaves undefined, is held at its bound.
+inline int atoi(const char* text) {
+    while (*text == ' ' || (*text >= '\t' && *text <= '\r')) ++text;
+    const bool negative = *text == '-';
+    if (*text == '+' || *text == '-') ++text;
+    long long value = 0;
+    for (; *text >= '0' && *text <= '9'; ++text) value = std::min(value * 10 + (*text - '0'), 2147483648LL);
+    return int(negative ? std::max(-value, -2147483648LL) : std::min(value, 2147483647LL));
+}
+
+}  // namespace tinyobj
+
 #define TINYOBJLOADER_IMPLEMENTATION
 #include <tiny_obj_loader.h>
 
@@ -131,12 +168,13 @@ const char* ReadIndex(const char* p, const char* end, long long* value) {
     bool negative = false;
     if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
     const char* digits = p;
-    long long read = 0;
-    while (p < end && IsDigit(*p)) {
-        read = std::min(kBound, read * 10 + (*p - '0'));
-        ++p;
-    }
+    while (p < end && IsDigit(*p)) ++p;
     if (p == digits) return nullptr;
+    long long read = kBound;
+    if (p - digits <= 12) {
+        read = 0;
+        for (const char* digit = digits; digit < p; ++digit) read = read * 10 + (*digit - '0');
+    }
     *value = negative ? -read : read;
     return p;
 }
@@ -180,14 +218,14 @@ bool CheckVertex(const char* p, const char* end, size_t line, const char* lineSt
         // Words after x y z are a weight or a colour, which the document has no place for.
         if (numbers < 3) {
             const NumberWord read = CheckNumber(p, wordEnd);
-            const std::string at = Place(line, size_t(p - lineStart) + 1) + ": ";
-            if (read == NumberWord::OutOfRange) {
-                *error = at + std::string(p, wordEnd) + " is outside the 32-bit float range";
-                return false;
-            }
-            if (read == NumberWord::NotNumber) {
-                *error = at + Quoted(p, wordEnd) + " is not a number" +
-                         (WordIs(p, wordEnd, "\\") ? " (a line continued with \\ is not read: join the lines)" : "");
+            if (read != NumberWord::Number) {
+                const std::string at = Place(line, size_t(p - lineStart) + 1) + ": ";
+                if (read == NumberWord::OutOfRange) {
+                    *error = at + std::string(p, wordEnd) + " is outside the 32-bit float range";
+                } else {
+                    *error = at + Quoted(p, wordEnd) + " is not a number" +
+                             (WordIs(p, wordEnd, "\\") ? " (a line continued with \\ is not read: join the lines)" : "");
+                }
                 return false;
             }
         }
@@ -274,8 +312,13 @@ bool CheckObjText(const char* begin, const char* end, ObjSurvey* survey, std::st
     size_t line = 0;
     for (const char* p = begin; p < end;) {
         ++line;
+        // Most bytes lie above \r: one comparison each, the few below it looked at again.
         const char* lineEnd = p;
-        while (lineEnd < end && *lineEnd != '\n' && *lineEnd != '\r' && *lineEnd != '\0') ++lineEnd;
+        for (;;) {
+            while (lineEnd<end&& static_cast<unsigned char>(*lineEnd)> '\r') ++lineEnd;
+            if (lineEnd == end || *lineEnd == '\n' || *lineEnd == '\r' || *lineEnd == '\0') break;
+            ++lineEnd;
+        }
         if (lineEnd < end && *lineEnd == '\0') {
             *error = Place(line, size_t(lineEnd - p) + 1) + ": a NUL character";
             return false;

@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "host/files/CommandLineSelection.h"
+#include "host/files/ObjReader.h"
+#include "host/files/ObjWriter.h"
 #include "host/files/SceneJson.h"
 #include "host/picture/RenderScene.h"
 #include "host/program/Win32Files.h"
@@ -22,11 +25,13 @@
 namespace {
 
 const char kUsage[] =
-    "usage: vossimer-host (--edition en|ja | --plugin PATH) [--list] --scene FILE.json --menu dialog|simple|center|N "
+    "usage: vossimer-host (--edition en|ja | --plugin PATH) [--list] --scene FILE.json|FILE.obj "
+    "--menu dialog|simple|center|N [--current NAME|INDEX] [--select "
+    "vertices:I,...|faces:I,...|lines:F/E,...[@OBJECT]]... "
     "[--answer ok|yes|no|cancel|esc]... [--dialog ACTION]... [--settings-dir DIR] [--host-version HEX] [--out "
     "FILE.json] "
     "[--interactive] [--screenshot FILE.png] [--no-vertex-log] [--render FILE.png] [--view iso|front|top|right] "
-    "[--render-size WxH] [--timeout SECONDS] [--help]";
+    "[--render-size WxH] [--timeout SECONDS] [--save-obj FILE.obj] [--help]";
 
 // Seconds without progress after which a run is ended.
 const unsigned int kDefaultTimeoutSeconds = 60;
@@ -35,7 +40,9 @@ const unsigned int kDefaultTimeoutSeconds = 60;
 struct Arguments {
     std::string plugin;                              // UTF-8 path of the DLL
     bool list = false;                               // print the plug-in's answers only
-    std::string scene;                               // UTF-8 path of the scene file
+    std::string scene;                               // UTF-8 path of the scene file or OBJ file
+    CommandLineSelection selection;                  // --current and --select, applied to the scene once read
+    std::string saveObj;                             // UTF-8; empty: no OBJ file of the document after the run
     bool hasMenu = false;                            // --menu was given
     MenuRun run;                                     // menu index, script, interactive
     std::string settingsDir;                         // UTF-8; empty: a fresh temporary folder
@@ -109,9 +116,9 @@ int ParseSeconds(const std::string& text, unsigned int* value) {
 }
 
 bool TakesValue(const std::string& option) {
-    for (const char* known :
-         {"--edition", "--plugin", "--scene", "--menu", "--answer", "--dialog", "--settings-dir", "--host-version",
-          "--out", "--screenshot", "--render", "--view", "--render-size", "--timeout"}) {
+    for (const char* known : {"--edition", "--plugin", "--scene", "--menu", "--answer", "--dialog", "--settings-dir",
+                              "--host-version", "--out", "--screenshot", "--render", "--view", "--render-size",
+                              "--timeout", "--current", "--select", "--save-obj"}) {
         if (option == known) return true;
     }
     return false;
@@ -156,6 +163,17 @@ int ParseArguments(const std::vector<std::string>& words, Arguments* args, std::
             args->plugin = value;
         } else if (option == "--scene") {
             args->scene = value;
+        } else if (option == "--current") {
+            if (!ParseObjectChoice(value, &args->selection.current)) {
+                *error = "--current is an object's name or index, not an empty text";
+                return 0;
+            }
+        } else if (option == "--select") {
+            SelectionRequest request;
+            if (!ParseSelectionRequest(value, &request, error)) return 0;
+            args->selection.requests.push_back(request);
+        } else if (option == "--save-obj") {
+            args->saveObj = value;
         } else if (option == "--menu") {
             if (!ParseMenu(value, &args->run.menuIndex)) {
                 *error = "--menu is dialog, simple, center or a number, not " + value;
@@ -324,8 +342,11 @@ int wmain(int argc, wchar_t** argv) {
         if (!ReadWholeFile(args.scene, &text)) {
             return Fail("cannot read the scene " + TypedPath(args.scene) + ": " + PathProblem(args.scene), 2);
         }
-        if (!ReadScene(text, HostNameFromUtf8, &gHostSession.document, &loadWarnings, &error)) {
+        if (!ReadSceneFile(args.scene, text, HostNameFromUtf8, &gHostSession.document, &loadWarnings, &error)) {
             return Fail("malformed scene " + TypedPath(args.scene) + ": " + error, 2);
+        }
+        if (!ApplyCommandLineSelection(args.selection, HostNameFromUtf8, &gHostSession.document, &loadWarnings, &error)) {
+            return Fail(error, 2);
         }
         timings.loadScene = MillisecondsSince(loadStart);
     }
@@ -387,7 +408,14 @@ int wmain(int argc, wchar_t** argv) {
     if (!WriteOutput(args.out, WithTimings(std::move(text), timings))) {
         return Fail("cannot write " + TypedPath(args.out) + ": " + PathProblem(args.out), 4);
     }
-    // The picture comes after the record, which a picture that can't be written must not cost.
+    // The OBJ file and the picture come after the record, which a file that can't be written must not cost.
+    if (!args.saveObj.empty()) {
+        WatchStage("writing the OBJ file");
+        const std::string obj = ObjText(gHostSession.document, Utf8FromCodePage932);
+        if (!WriteWholeFile(args.saveObj, obj.data(), obj.size())) {
+            return Fail("cannot write " + TypedPath(args.saveObj) + ": " + PathProblem(args.saveObj), 4);
+        }
+    }
     if (!args.render.empty()) {
         WatchStage("drawing the picture");
         const RenderPicture picture = BeforeAfterPicture(before, gHostSession.document, record, ViewCamera(args.view),
