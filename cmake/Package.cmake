@@ -19,15 +19,22 @@ endif()
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/resources/EditionEn.cpp ${CMAKE_SOURCE_DIR}/resources/EditionJa.cpp)
 
+# Each edition's install note is in its language. The English one is ASCII;
+# the Japanese one is written in UTF-8 and packed in code page 932 with CRLF
+# line ends, which every text editor of a Japanese Windows reads as it is:
+# it is the system's own code page there, as in the plug-in's own texts, and
+# Notepad before Windows 10 breaks no line at a bare LF.
+set(VOSSIMER_NOTE_DIR ${CMAKE_BINARY_DIR}/package)
+configure_file(${CMAKE_SOURCE_DIR}/docs/install-en.txt.in ${VOSSIMER_NOTE_DIR}/en/INSTALL.txt @ONLY)
+configure_file(${CMAKE_SOURCE_DIR}/docs/install-ja.txt.in ${VOSSIMER_NOTE_DIR}/ja/INSTALL-utf8.txt @ONLY)
+execute_process(COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/scripts/encode-note-cp932.py
+                        ${VOSSIMER_NOTE_DIR}/ja/INSTALL-utf8.txt ${VOSSIMER_NOTE_DIR}/ja/INSTALL.txt
+                COMMAND_ERROR_IS_FATAL ANY)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/scripts/encode-note-cp932.py)
+
 foreach(edition en ja)
-  if(edition STREQUAL "en")
-    set(VOSSIMER_EDITION_NAME English)
-  else()
-    set(VOSSIMER_EDITION_NAME Japanese)
-  endif()
-  configure_file(${CMAKE_SOURCE_DIR}/docs/install.txt.in ${CMAKE_BINARY_DIR}/package/${edition}/INSTALL.txt @ONLY)
   install(FILES ${CMAKE_SOURCE_DIR}/dist/${edition}/Vossimer.dll ${CMAKE_SOURCE_DIR}/dist/${edition}/Vossimer.dll.sha256
-    ${CMAKE_BINARY_DIR}/package/${edition}/INSTALL.txt DESTINATION . COMPONENT ${edition})
+    ${VOSSIMER_NOTE_DIR}/${edition}/INSTALL.txt DESTINATION . COMPONENT ${edition})
   string(TOUPPER ${edition} component)
   set(CPACK_ARCHIVE_${component}_FILE_NAME Vossimer-${VOSSIMER_VERSION}-${edition})
 endforeach()

@@ -1,6 +1,6 @@
 #include "commands/AimCurrentObject.h"
 
-#include "commands/CarriedAngles.h"
+#include "commands/CarriedYaw.h"
 #include "commands/FrameBefore.h"
 #include "commands/SampleChecks.h"
 #include "geometry/LocalFrame.h"
@@ -81,7 +81,7 @@ int AimCurrentObject(DocumentHandle doc) {
         ReportSelectionError(error);
         return 0;
     }
-    DropNonFiniteCarriedAngles();
+    DropNonFiniteCarriedYaw();
     AimYAxis(d);
     const ObjectHandle obj = gFrameBefore.object;
     if (mode != CenterOfGravity) gHostApi.MQDoc_GetGlobalInverseMatrix(doc, obj, &gInverseBefore);

@@ -1,6 +1,6 @@
 #include "commands/SimpleCommand.h"
 
-#include "commands/CarriedAngles.h"
+#include "commands/CarriedYaw.h"
 #include "commands/SampleChecks.h"
 #include "geometry/LocalFrame.h"
 #include "geometry/SelectionSurvey.h"
@@ -46,7 +46,7 @@ int RunSimpleCommand(DocumentHandle doc) {
     SurveySelection(doc);
     const int problem = SelectionProblem(gSelectionSurvey);
     if (problem != kSelectionUsable) return ReportSelectionError(problem);
-    DropNonFiniteCarriedAngles();
+    DropNonFiniteCarriedYaw();
     const EulerAngles carried = gOrientationAngles;
     AimYAxis(SelectionDirection(gSelectionSurvey));
     // A frame that would not be finite (a parent without inverse, an

@@ -6,7 +6,9 @@
 
 // The orientation the next application gives the current object. Starts at
 // (0, 0, 0) when the plug-in is loaded and is never reset; written by the
-// commands and AimYAxis, read by PlanWorldOrientation and PlanOrientation.
+// commands and AimYAxis (which keeps only its yaw, for a vertical
+// direction), read by PlanWorldOrientation, PlanOrientation and the shape
+// transform.
 extern EulerAngles gOrientationAngles;
 
 const int kMaxPlannedWrites = 3;  // scaling, rotation and translation, the most one step writes
@@ -45,5 +47,5 @@ int PlanOrientation(DocumentHandle doc);  // depth 0: plans the local rotation; 
 void PlanLocalOrigin(DocumentHandle doc, ObjectHandle obj, Point3 p);  // plans the local translation that puts the origin at global p
 int SetWorldOrientation(DocumentHandle doc);  // PlanWorldOrientation, written when finite; 1 written
 int ApplyOrientation(DocumentHandle doc);     // PlanOrientation, written when finite; 1 written
-EulerAngles AimYAxis(Point3 v);               // gOrientationAngles = YAxisAngles(v, gOrientationAngles)
+EulerAngles AimYAxis(Point3 v);               // gOrientationAngles = YAxisAngles(v, gOrientationAngles): +Y along v
 int MoveLocalOrigin(DocumentHandle doc, ObjectHandle obj, Point3 p);  // PlanLocalOrigin, written when finite; 1 written

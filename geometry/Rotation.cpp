@@ -51,7 +51,9 @@ Matrix4 RotationMatrix(EulerAngles e) {
 }
 
 EulerAngles YAxisAngles(Point3 v, EulerAngles previous) {
-    EulerAngles r = previous;
+    // The roll is 0, so that row 1 of RotationMatrix, the +Y axis, is the
+    // direction itself whatever an earlier command left.
+    EulerAngles r = {previous.yaw, 0.0f, 0.0f};
     const float horizontal = Length(Point3{v.x, 0.0f, v.z});
     const float length = Length(v);
     if (horizontal != 0.0f) {
@@ -60,7 +62,9 @@ EulerAngles YAxisAngles(Point3 v, EulerAngles previous) {
         r.pitch = RadiansToDegrees(ArcCosine(double(v.y) / length));
         return r;
     }
-    // Straight up or down: the yaw is undefined and kept; only down sets the pitch.
+    // Straight up or down: any yaw turns +Y there, so the previous one is
+    // kept; the pitch is 0 up and 180 down. A direction of zero length
+    // counts as up.
     if (v.y < 0.0f) r.pitch = 180.0f;
     return r;
 }

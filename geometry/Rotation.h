@@ -10,4 +10,4 @@ const double kPi = 3.1415927410125732;
 float DegreesToRadians(float degrees);                    // (d / 180.0) * pi, rounded to 32 bits
 float RadiansToDegrees(double radians);                   // (r * 180.0) / pi, rounded to 32 bits
 Matrix4 RotationMatrix(EulerAngles e);                    // Rz(roll)*Rx(pitch)*Ry(yaw), rotation only
-EulerAngles YAxisAngles(Point3 v, EulerAngles previous);  // yaw and pitch that turn +Y towards v; roll kept
+EulerAngles YAxisAngles(Point3 v, EulerAngles previous);  // angles that turn +Y along v, roll 0; the yaw kept for v vertical

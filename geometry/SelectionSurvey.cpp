@@ -6,11 +6,6 @@ SelectionSurvey gSelectionSurvey;
 
 namespace {
 
-// The most points of a face the survey reads. A face reporting more is not
-// surveyed, like one that names a vertex its object lacks: the buffer is
-// fixed, so no host can make it grow without bound.
-const int kMaxFacePoints = 1 << 20;
-
 // The point indices of the face last fetched, written by FetchFacePoints.
 int gFacePoints[kMaxFacePoints];
 
@@ -26,7 +21,7 @@ struct SurveyedObject {
 // at most once, by the first of the face and its edges that needs them.
 struct SurveyedFace {
     int index;       // the face's index in its object
-    int pointCount;  // MQObj_GetFacePointCount, 0 to the object's vertex count
+    int pointCount;  // MQObj_GetFacePointCount, 0 to kMaxFacePoints
     int fetched;     // 1 once gFacePoints holds this face's points
     int valid;       // 1 when every fetched index names a vertex of the object
 };
@@ -38,6 +33,9 @@ int IsVertexIndex(const SurveyedObject& object, int index) { return index >= 0 &
 // already; 1 when every one names a vertex of the object.
 int FetchFacePoints(const SurveyedObject& object, SurveyedFace* face) {
     if (face->fetched) return face->valid;
+    // Entries a host leaves unwritten, counting more points than it gives,
+    // name no vertex rather than one an earlier face left there.
+    for (int i = 0; i < face->pointCount; ++i) gFacePoints[i] = -1;
     gHostApi.MQObj_GetFacePointArray(object.handle, face->index, gFacePoints);
     face->fetched = 1;
     face->valid = 1;
@@ -79,8 +77,12 @@ void SurveyFace(DocumentHandle doc, const SurveyedObject& object, SurveyedFace* 
     }
     s.faceCount += 1;
     s.pointCount += n;
-    if (n != 3 && n != 4) return;
-    for (int i = 0; i < n; ++i) AddToSum(s.samples[i]);
+    // Every point of the face enters the centre of gravity, in order, also
+    // for a face of more than four points (a polygon with a hole joined by a
+    // seam names some vertices twice, and counts them twice).
+    const int sampled = n < 4 ? n : 4;
+    for (int i = 0; i < sampled; ++i) AddToSum(s.samples[i]);
+    for (int i = 4; i < n; ++i) AddToSum(VertexPosition(object.handle, gFacePoints[i]));
 }
 
 void SurveyLine(DocumentHandle doc, const SurveyedObject& object, SurveyedFace* face, int e) {
@@ -140,10 +142,9 @@ void SurveyObject(DocumentHandle doc, int o) {
     for (int f = 0; f < faceCount; ++f) {
         const int n = gHostApi.MQObj_GetFacePointCount(obj, f);
         // A negative point count is no face; it must not lower the counts.
-        // A face of more points than its object has vertices names some
-        // vertex twice or one the object lacks: broken data, and a host's
-        // absurd count must not cost a query per point it claims.
-        if (n < 0 || n > object.vertexCount || n > kMaxFacePoints) continue;
+        // A face may name a vertex more than once (a hole joined to its
+        // outline by a seam), so only the buffer bounds the count.
+        if (n < 0 || n > kMaxFacePoints) continue;
         SurveyedFace face = {f, n, 0, 0};
         SurveyFace(doc, object, &face);
         for (int e = 0; e < n; ++e) SurveyLine(doc, object, &face, e);

@@ -19,4 +19,8 @@ struct SelectionSurvey {
 
 extern SelectionSurvey gSelectionSurvey;
 
+// The most points of a face the survey reads, the size of its fixed point
+// buffer; a face the host reports with more is not surveyed.
+const int kMaxFacePoints = 1 << 20;
+
 Point3 SurveySelection(DocumentHandle doc);  // refills gSelectionSurvey; returns its centroid

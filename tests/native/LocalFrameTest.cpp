@@ -295,12 +295,12 @@ struct AimCase {
     EulerAngles expected;
 };
 
-TEST_F(LocalFrame, AimYAxisKeepsWhatAVerticalDirectionLeavesOpen) {
+TEST_F(LocalFrame, AimYAxisKeepsOnlyTheYawThatAVerticalDirectionLeavesOpen) {
     // clang-format off
     const AimCase cases[] = {
-        {"straight up leaves every angle", {0, 1, 0}, {11, 22, 33}},
-        {"straight down sets only the pitch to 180", {0, -1, 0}, {11, 180, 33}},
-        {"along +X: yaw and pitch 90, roll kept", {1, 0, 0}, {90, 90, 33}},
+        {"straight up keeps the yaw, pitch and roll 0", {0, 1, 0}, {11, 0, 0}},
+        {"straight down keeps the yaw, pitch 180, roll 0", {0, -1, 0}, {11, 180, 0}},
+        {"along +X: yaw and pitch 90, roll 0", {1, 0, 0}, {90, 90, 0}},
     };
     // clang-format on
     for (const AimCase& c : cases) {

@@ -44,6 +44,12 @@ HostObject* AddSquareAndTriangle() {
 // A regular-ish pentagon: five points, so the face overflows four entries.
 const std::vector<Point3> kPentagon = {{0, 0, 0}, {4, 0, 0}, {5, 3, 0}, {2, 5, 0}, {-1, 3, 0}};
 
+// A square with a square hole joined to it by a seam from corner 0 to hole
+// corner 4 and back: ten points on eight vertices, 0 and 4 named twice.
+const std::vector<Point3> kSeamSquare = {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0},
+                                         {1, 1, 0}, {3, 1, 0}, {3, 3, 0}, {1, 3, 0}};
+HostObject* AddSeamSquare() { return AddMesh(kSeamSquare, {{0, 1, 2, 3, 0, 4, 7, 6, 5, 4}}); }
+
 // What one survey must find.
 struct SurveyCase {
     const char* name;  // the selection
@@ -130,15 +136,34 @@ const SurveyCase kCases[] = {
     {"a quadrilateral then a triangle: P3 repeats the triangle's last point, not the stale fourth index",
      [] { AddSquareAndTriangle()->selectedFaces = {0, 1}; },
      1, 2, 0, 0, 7, kBothSum, Mean(kBothSum, 7), {kTriangle[0], kTriangle[1], kTriangle[2], kTriangle[2]}},
-    {"a selected face of two points: counted, nothing summed, P2 and P3 repeat its last point",
+    {"a selected face of two points: both summed, P2 and P3 repeat its last point",
      [] { AddMesh(kSquare, {{1, 3}})->selectedFaces = {0}; },
-     1, 1, 0, 0, 2, kZero, kZero, {kSquare[1], kSquare[3], kSquare[3], kSquare[3]}},
-    {"a selected pentagon: five points counted, none summed, P0..P3 its first four",
+     1, 1, 0, 0, 2, {2, 2, 0}, {1, 1, 0}, {kSquare[1], kSquare[3], kSquare[3], kSquare[3]}},
+    {"a selected pentagon: five points counted and summed, P0..P3 its first four",
      [] { AddMesh(kPentagon, {{0, 1, 2, 3, 4}})->selectedFaces = {0}; },
-     1, 1, 0, 0, 5, kZero, kZero, {kPentagon[0], kPentagon[1], kPentagon[2], kPentagon[3]}},
+     1, 1, 0, 0, 5, {10, 11, 0}, Mean({10, 11, 0}, 5), {kPentagon[0], kPentagon[1], kPentagon[2], kPentagon[3]}},
     {"the pentagon's closing edge alone: point 4 to point 0, read past four entries",
      [] { AddMesh(kPentagon, {{0, 1, 2, 3, 4}})->selectedLines = {{0, 4}}; },
      1, 0, 1, 0, 2, {-1, 3, 0}, {-0.5f, 1.5f, 0}, {kPentagon[4], kPentagon[0], kZero, kZero}},
+    {"a selected seam polygon: ten points on eight vertices counted and summed, P0..P3 its first four",
+     [] { AddSeamSquare()->selectedFaces = {0}; },
+     1, 1, 0, 0, 10, {17, 17, 0}, Mean({17, 17, 0}, 10), {kSeamSquare[0], kSeamSquare[1], kSeamSquare[2], kSeamSquare[3]}},
+    {"the selected seam polygon with every edge reported too: the hole's four edges, clear of the samples, are added",
+     [] {
+         HostObject* o = AddSeamSquare();
+         o->selectedFaces = {0};
+         for (int e = 0; e < 10; ++e) o->selectedLines.insert({0, e});
+     },
+     1, 1, 0, 0, 18, {33, 33, 0}, Mean({33, 33, 0}, 18), {kSeamSquare[0], kSeamSquare[1], kSeamSquare[2], kSeamSquare[3]}},
+    {"the seam polygon's seam, point 4 to point 5: corner 0 to hole corner 4",
+     [] { AddSeamSquare()->selectedLines = {{0, 4}}; },
+     1, 0, 1, 0, 2, {1, 1, 0}, {0.5f, 0.5f, 0}, {kSeamSquare[0], kSeamSquare[4], kZero, kZero}},
+    {"the seam polygon's closing edge, point 9 to point 0: back along the seam",
+     [] { AddSeamSquare()->selectedLines = {{0, 9}}; },
+     1, 0, 1, 0, 2, {1, 1, 0}, {0.5f, 0.5f, 0}, {kSeamSquare[4], kSeamSquare[0], kZero, kZero}},
+    {"the two vertices the seam polygon names twice",
+     [] { AddSeamSquare()->selectedVertices = {0, 4}; },
+     1, 0, 0, 2, 2, {1, 1, 0}, {0.5f, 0.5f, 0}, {kSeamSquare[4], kSeamSquare[0], kSeamSquare[4], kZero}},
     {"a selected face of no points after a line: counted, samples unchanged",
      [] {
          HostObject* o = AddMesh(kSquare, {{0, 1, 2, 3}, {}});
@@ -271,7 +296,7 @@ HostObject* AddPolygon(int n) {
     return AddMesh(points, {face});
 }
 
-TEST_F(Survey, ReadsAFacesPointsOnceAndSkipsAFaceOfMorePointsThanVertices) {
+TEST_F(Survey, ReadsAFacesPointsOnceAndSkipsOnlyACountTheBufferCannotHold) {
     struct Case {
         const char* name;
         int points;    // of the polygon
@@ -286,7 +311,11 @@ TEST_F(Survey, ReadsAFacesPointsOnceAndSkipsAFaceOfMorePointsThanVertices) {
         {"a selected pentagon with every edge selected", 5, 0, true, 1, 5, 1, 5},
         {"a pentagon with only its edges selected", 5, 0, false, 1, 5, 0, 10},
         {"a selected face of 20 000 points with every edge selected", 20000, 0, true, 1, 20000, 1, 59990},
-        {"a face claiming one point more than its object has", 5, 6, true, 0, 0, 0, 0},
+        // The host writes five indices: the sixth names no vertex, whatever
+        // an earlier face left in the buffer, so the face is broken and only
+        // its edges 0 to 3 are sound.
+        {"a face claiming one point more than the host gives", 5, 6, true, 1, 6, 0, 8},
+        {"a selected face claiming one point more than the buffer holds", 5, kMaxFacePoints + 1, true, 0, 0, 0, 0},
         {"a selected face claiming 2^31 - 1 points", 5, 2147483647, true, 0, 0, 0, 0},
         {"an unselected face claiming 2^31 - 1 points", 5, 2147483647, false, 0, 0, 0, 0},
     };
@@ -308,6 +337,32 @@ TEST_F(Survey, ReadsAFacesPointsOnceAndSkipsAFaceOfMorePointsThanVertices) {
         EXPECT_EQ(gSelectionSurvey.pointCount, c.pointCount) << "pointCount";
         EXPECT_TRUE(gHostSession.errors.empty()) << "no host call refused";
     }
+}
+
+// The host's own point count, and the object whose faces a lying host
+// reports with one point more. Read by ReportOneMorePoint.
+MQObj_GetFacePointCountFunction gTruePointCount;
+ObjectHandle gInflatedObject;
+
+int VOSSIMER_CALL ReportOneMorePoint(ObjectHandle obj, int face) {
+    return gTruePointCount(obj, face) + (obj == gInflatedObject ? 1 : 0);
+}
+
+TEST_F(Survey, AFaceCountedLongerThanTheHostGivesNeverTakesAnEarlierFacesIndex) {
+    AddSeamSquare()->selectedFaces = {0};  // its fetch leaves vertex 4 in entry 5
+    HostObject* pentagon = AddMesh(kPentagon, {{0, 1, 2, 3, 4}});
+    pentagon->selectedFaces = {0};
+    gInflatedObject = reinterpret_cast<ObjectHandle>(pentagon);
+    gTruePointCount = gHostApi.MQObj_GetFacePointCount;
+    gHostApi.MQObj_GetFacePointCount = ReportOneMorePoint;
+    SurveySelection(HostDocumentHandle());
+    const SelectionSurvey first = gSelectionSurvey;
+    SurveySelection(HostDocumentHandle());
+    gHostApi.MQObj_GetFacePointCount = gTruePointCount;
+    EXPECT_EQ(first.faceCount, 1) << "the pentagon's sixth entry names no vertex: only the seam polygon is a face";
+    EXPECT_EQ(first.pointCount, 10) << "the seam polygon's ten points";
+    EXPECT_EQ(std::memcmp(&first, &gSelectionSurvey, sizeof first), 0) << "a second survey finds the same";
+    EXPECT_TRUE(gHostSession.errors.empty()) << "no host call refused";
 }
 
 }  // namespace

@@ -104,7 +104,7 @@ TEST_F(SimpleCommand, RefusesSelectionsWithoutADirectionAndLeavesTheDocumentAlon
 }
 
 // A selection that gives a direction, with the angles it leads to from
-// (11, 22, 33).
+// (11, 22, 33): the roll always 0, the yaw kept only for a vertical one.
 struct DirectionCase {
     const char* name;
     std::function<void()> build;
@@ -114,18 +114,18 @@ struct DirectionCase {
 TEST_F(SimpleCommand, AimsTheYAxisAlongTheSelection) {
     // clang-format off
     const DirectionCase cases[] = {
-        {"line at one height runs from P0 to P1", [] { AddLine({0, 0, 0}, {2, 0, 0}); }, {90, 90, 33}},
-        {"vertical line keeps yaw and pitch", [] { AddLine({0, 3, 0}, {0, 0, 0}); }, {11, 22, 33}},
+        {"line at one height runs from P0 to P1", [] { AddLine({0, 0, 0}, {2, 0, 0}); }, {90, 90, 0}},
+        {"vertical line keeps only the yaw", [] { AddLine({0, 3, 0}, {0, 0, 0}); }, {11, 0, 0}},
         {"triangle", [] { AddMesh("Triangle", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}})->selectedFaces = {0}; },
-         {180, 90, 33}},
-        {"flat square takes its unit normal", [] { AddSquare()->selectedFaces = {0}; }, {180, 90, 33}},
+         {180, 90, 0}},
+        {"flat square takes its unit normal", [] { AddSquare()->selectedFaces = {0}; }, {180, 90, 0}},
         {"two parallel lines take the normal of their plane",
-         [] { AddSquare()->selectedLines = {{0, 0}, {0, 2}}; }, {180, 90, 33}},
-        {"four points whose chosen normals cancel keep the previous orientation",
+         [] { AddSquare()->selectedLines = {{0, 0}, {0, 2}}; }, {180, 90, 0}},
+        {"four points whose chosen normals cancel give no direction, taken as up",
          [] {
              AddMesh("Bowtie", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}}, {{0, 1, 2, 3}})->selectedFaces = {0};
          },
-         {11, 22, 33}},
+         {11, 0, 0}},
     };
     // clang-format on
     for (const DirectionCase& c : cases) {
@@ -186,17 +186,18 @@ TEST_F(SimpleCommand, WritesOneFrameValueAtEachDepthAndNothingElse) {
     }
 }
 
-TEST_F(SimpleCommand, CarriesTheOrientationFromRunToRun) {
+TEST_F(SimpleCommand, CarriesOnlyTheYawFromRunToRun) {
     HostObject* o = AddMesh("Mesh", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 5, 0}}, {{0, 1, 2}});
     gHostSession.document.current = 0;
     o->selectedFaces = {0};
     ASSERT_EQ(RunSimpleCommand(HostDocumentHandle()), 1) << "first run aims at the triangle's normal";
+    EXPECT_EQ(gOrientationAngles.roll, 0.0f) << "the first run drops the roll of 33";
     o->selectedFaces.clear();
     o->selectedVertices = {0, 3};
     ASSERT_EQ(RunSimpleCommand(HostDocumentHandle()), 1) << "second run: a vertical pair of vertices";
     EXPECT_FLOAT_EQ(gOrientationAngles.yaw, 180.0f) << "the vertical run keeps the first run's yaw";
-    EXPECT_FLOAT_EQ(gOrientationAngles.pitch, 90.0f) << "and its pitch";
-    EXPECT_EQ(gOrientationAngles.roll, 33.0f) << "the roll is carried throughout";
+    EXPECT_EQ(gOrientationAngles.pitch, 0.0f) << "straight up: pitch 0";
+    EXPECT_EQ(gOrientationAngles.roll, 0.0f) << "roll 0";
     EXPECT_EQ(o->rotation.yaw, gOrientationAngles.yaw) << "the object gets the carried yaw";
 }
 

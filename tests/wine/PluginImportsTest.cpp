@@ -31,12 +31,13 @@ const ImportTable kExpectedImports = {
       "IsDlgButtonChecked", "LoadBitmapA", "MessageBoxA", "PostMessageA", "SendDlgItemMessageA", "SendMessageA"}},
     // The options dialog's pictures.
     {"GDI32.dll", {"BitBlt", "CreateCompatibleDC", "DeleteDC", "DeleteObject", "SelectObject"}},
-    // The settings file, the arc cosine, text to integer; _errno and
+    // The settings file, the arc cosine, text to integer, the survey's
+    // point buffer filled before each fetch (memset); _errno and
     // __setusermatherr for the square root, which the toolchain's own
     // library computes.
     {"msvcrt.dll",
-     {"__setusermatherr", "_errno", "acos", "fclose", "fgets", "fopen", "fputs", "memchr", "memcpy", "remove", "rewind",
-      "strlen", "strtol"}},
+     {"__setusermatherr", "_errno", "acos", "fclose", "fgets", "fopen", "fputs", "memchr", "memcpy", "memset", "remove",
+      "rewind", "strlen", "strtol"}},
 };
 
 // The most a shipped DLL may weigh.

@@ -11,8 +11,8 @@
 //  - every sample is (0, 0, 0) or the position of a vertex of the document;
 //  - a second survey of the same document finds exactly the same;
 //  - no face's points are fetched twice in one survey, and a face whose
-//    point count the host inflates past its object's vertices (up to the
-//    largest int) is never fetched.
+//    point count the host inflates past the survey's buffer (the largest
+//    int) is never fetched.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cmath>
@@ -171,12 +171,14 @@ Point3 ProbedSurvey() {
     gHostApi.MQObj_GetFacePointCount = gPointProbe.pointCount;
     gHostApi.MQObj_GetFacePointArray = gPointProbe.pointArray;
     Check(!gPointProbe.fetchedTwice, "a face's points were fetched twice in one survey");
-    Check(!gPointProbe.fetchedInflated, "a face claiming more points than its object has vertices was fetched");
+    Check(!gPointProbe.fetchedInflated || gPointProbe.inflatedCount <= kMaxFacePoints,
+          "a face claiming more points than the survey's buffer holds was fetched");
     return centroid;
 }
 
-// Now and then one object's face 0 claims more points than the object has
-// vertices, as a host that lies would.
+// Now and then one object's face 0 claims more points than the host gives
+// for it, one more than the object's vertices or the largest int, as a host
+// that lies would.
 void PickInflatedFace(FuzzedDataProvider& in) {
     gPointProbe = PointProbe{gHostApi.MQObj_GetFacePointCount, gHostApi.MQObj_GetFacePointArray, nullptr, 0, {}, 0, 0};
     if (in.ConsumeIntegralInRange<int>(0, 3) != 0) return;

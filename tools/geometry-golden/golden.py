@@ -60,7 +60,9 @@ def clamp(c):
     # A rounded length can come out a little shorter than a component.
     return max(-1.0, min(1.0, c))
 def yaxis(v, prev):
-    yaw,pitch,roll = prev
+    # The roll is 0; for a vertical v (or none) the previous yaw stays, with
+    # the pitch 0 up and 180 down.
+    yaw,pitch,roll = prev[0],0.0,0.0
     h = length([v[0],0.0,v[2]])
     if h != 0.0:
         a = (math.acos(clamp(v[2]/h))*180.0)/PI
