@@ -16,25 +16,6 @@
 
 namespace {
 
-// What one run of the host program gave.
-struct ProgramRun {
-    int exitCode = -1;
-    std::string console;  // standard output and standard error together
-};
-
-// The program's output goes to a file, not a pipe: a Wine process that the
-// program starts (the desktop, when none runs) inherits its handles and
-// would hold a pipe open long after the program ended.
-ProgramRun RunHostProgram(const std::string& arguments, const std::string& folder) {
-    ProgramRun run;
-    const std::string console = folder + "\\console.txt";
-    const std::string command =
-        "\"\"" + WineSourcePath("dist/host/vossimer-host.exe") + "\" " + arguments + " > \"" + console + "\" 2>&1\"";
-    run.exitCode = _wsystem(WideFromUtf8(command).c_str());
-    run.console = ReadWineFile(console);
-    return run;
-}
-
 std::string FirstLine(const std::string& text) { return text.substr(0, text.find_first_of("\r\n")); }
 
 void WriteFile(const std::string& path, const std::string& text) {

@@ -51,3 +51,12 @@ WineRun RunWineMenuWithPlugin(const PluginModule& plugin, HostDocument document,
 std::string ReadWineFile(const std::string& path);  // a whole file (UTF-8 path); empty when unreadable
 // A PNG file's pixels as RGB rows, top first; 0 when it is no readable PNG.
 int ReadWinePng(const std::string& path, int* width, int* height, std::vector<unsigned char>* rgb);
+
+// What one run of the host program gave. Written by RunHostProgram.
+struct ProgramRun {
+    int exitCode = -1;
+    std::string console;  // standard output and standard error together
+};
+
+// dist/host/vossimer-host.exe with those arguments; its console goes through a file in `folder`.
+ProgramRun RunHostProgram(const std::string& arguments, const std::string& folder);
