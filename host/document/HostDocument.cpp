@@ -134,14 +134,6 @@ HostMatrix HostGlobalMatrix(const HostDocument& document, int index) {
     return global;
 }
 
-int HostObjectIndex(const HostDocument& document, const HostObject* object) {
-    if (!object) return -1;
-    for (int i = 0; i < int(document.objects.size()); ++i) {
-        if (document.objects[i].get() == object) return i;
-    }
-    return -1;
-}
-
 // Walks the slots once with the chain of open ancestors (depths strictly
 // rising): an object closes every open one at its depth or deeper, and the
 // one left on top is its parent. An object's subtree ends where it is closed.

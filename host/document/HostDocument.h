@@ -55,9 +55,8 @@ void HostDecompose(const HostMatrix& m, Point3* scaling, EulerAngles* rotation, 
 // Any document, worked out afresh on each call, without recursion.
 int HostParentIndex(const HostDocument& document, int index);          // nearest earlier object higher up, -1 for none
 HostMatrix HostGlobalMatrix(const HostDocument& document, int index);  // local * parent's global
-int HostObjectIndex(const HostDocument& document, const HostObject* object);  // -1 when not in the document
-std::vector<int> HostParentIndices(const HostDocument& document);             // every slot's parent, in one pass
-std::vector<HostMatrix> HostGlobalMatrices(const HostDocument& document);     // every slot's global, in one pass
+std::vector<int> HostParentIndices(const HostDocument& document);      // every slot's parent, in one pass
+std::vector<HostMatrix> HostGlobalMatrices(const HostDocument& document);  // every slot's global, in one pass
 // The two passes behind those: every slot's parent and one past its last descendant; the global matrices (and,
 // where `inverses` is not null, their inverses) of slots [begin, end), whose parents' globals are already in place.
 void HostWorkOutParents(const HostDocument& document, std::vector<int>* parents, std::vector<int>* subtreeEnds);

@@ -109,6 +109,13 @@ void AppendFloats(std::string* out, const float* values, size_t count) {
     *out += ']';
 }
 
+// A matrix's sixteen elements, each rounded to a float.
+void AppendMatrix(std::string* out, const HostMatrix& matrix) {
+    float elements[16];
+    for (int i = 0; i < 16; ++i) elements[i] = float(matrix.m[i]);
+    AppendFloats(out, elements, 16);
+}
+
 template <typename Indices>
 void AppendIndices(std::string* out, const Indices& indices) {
     *out += '[';
@@ -217,9 +224,7 @@ void AppendObject(std::string* out, const HostDocument& document, int index, con
     }
     *out += "]},";
     Field(out, depth + 1, "global");
-    float elements[16];
-    for (int i = 0; i < 16; ++i) elements[i] = float(global.m[i]);
-    AppendFloats(out, elements, 16);
+    AppendMatrix(out, global);
     NewLine(out, depth);
     *out += '}';
 }
@@ -261,18 +266,19 @@ void AppendList(std::string* out, const std::vector<Entry>& entries, int depth, 
     *out += ']';
 }
 
-void AppendDialog(std::string* out, const DialogRecord& dialog) {
+// The dialog's record as the field of an object at `depth`.
+void AppendDialog(std::string* out, const DialogRecord& dialog, int depth) {
     if (!dialog.opened) {
         *out += "null";
         return;
     }
     *out += '{';
-    Field(out, 2, "controls");
+    Field(out, depth + 1, "controls");
     *out += '{';
     for (size_t i = 0; i < dialog.controls.size(); ++i) {
         const ControlRecord& control = dialog.controls[i];
         if (i) *out += ',';
-        NewLine(out, 3);
+        NewLine(out, depth + 2);
         *out += '"';
         AppendInt(out, control.id);
         *out += "\": {\"enabled\": ";
@@ -281,20 +287,80 @@ void AppendDialog(std::string* out, const DialogRecord& dialog) {
         AppendBool(out, control.checked);
         *out += '}';
     }
-    if (!dialog.controls.empty()) NewLine(out, 2);
+    if (!dialog.controls.empty()) NewLine(out, depth + 1);
     *out += "},";
-    Field(out, 2, "comboItems");
+    Field(out, depth + 1, "comboItems");
     AppendStrings(out, dialog.comboItems);
     *out += ',';
-    Field(out, 2, "comboSelected");
+    Field(out, depth + 1, "comboSelected");
     AppendInt(out, dialog.comboSelected);
     *out += ',';
-    Field(out, 2, "refusedOk");
+    Field(out, depth + 1, "refusedOk");
     AppendInt(out, dialog.refusedOk);
     *out += ',';
-    Field(out, 2, "end");
+    Field(out, depth + 1, "end");
     AppendString(out, dialog.end);
-    NewLine(out, 1);
+    NewLine(out, depth);
+    *out += '}';
+}
+
+void AppendBox(std::string* out, const BoxRecord& box) {
+    *out += "{\"caption\": ";
+    AppendString(out, box.caption);
+    *out += ", \"text\": ";
+    AppendString(out, box.text);
+    *out += ", \"type\": ";
+    AppendInt(out, box.type);
+    *out += ", \"ownedByHost\": ";
+    AppendBool(out, box.ownedByHost);
+    *out += ", \"answer\": ";
+    AppendString(out, box.answer);
+    *out += '}';
+}
+
+// The current object's frame on one line, its matrix as "global" in the scene.
+void AppendFrame(std::string* out, const FrameRecord& frame) {
+    if (frame.object < 0) {
+        *out += "null";
+        return;
+    }
+    *out += "{\"object\": ";
+    AppendInt(out, frame.object);
+    *out += ", \"scaling\": ";
+    AppendFloats(out, &frame.scaling.x, 3);
+    *out += ", \"rotation\": ";
+    AppendFloats(out, &frame.rotation.yaw, 3);
+    *out += ", \"translation\": ";
+    AppendFloats(out, &frame.translation.x, 3);
+    *out += ", \"global\": ";
+    AppendMatrix(out, frame.global);
+    *out += '}';
+}
+
+// One entry of "runs", an object at `depth`.
+void AppendRun(std::string* out, const RunRecord& run, int depth) {
+    const auto appendText = [out](const std::string& text) { AppendString(out, text); };
+    *out += '{';
+    Field(out, depth + 1, "result");
+    AppendInt(out, run.result);
+    *out += ',';
+    Field(out, depth + 1, "boxes");
+    AppendList(out, run.boxes, depth + 1, [out](const BoxRecord& box) { AppendBox(out, box); });
+    *out += ',';
+    Field(out, depth + 1, "dialog");
+    AppendDialog(out, run.dialog, depth + 1);
+    *out += ',';
+    std::vector<std::string> errors = run.sessionErrors;
+    errors.insert(errors.end(), run.hostErrors.begin(), run.hostErrors.end());
+    Field(out, depth + 1, "errors");
+    AppendList(out, errors, depth + 1, appendText);
+    *out += ',';
+    Field(out, depth + 1, "warnings");
+    AppendList(out, run.warnings, depth + 1, appendText);
+    *out += ',';
+    Field(out, depth + 1, "frame");
+    AppendFrame(out, run.frame);
+    NewLine(out, depth);
     *out += '}';
 }
 
@@ -311,7 +377,11 @@ std::string SceneText(const HostDocument& document, NameConversion toUtf8) {
 }
 
 std::string RunText(const RunRecord& run, const HostSession& session, NameConversion toUtf8) {
-    size_t bound = SizeBound(session.document) + 4096;
+    return RunText(run, std::vector<RunRecord>(), session, toUtf8);
+}
+
+std::string RunText(const RunRecord& run, const std::vector<RunRecord>& runs, const HostSession& session, NameConversion toUtf8) {
+    size_t bound = SizeBound(session.document) + 4096 + runs.size() * 2048;
     for (const HostCall& call : session.calls) bound += 96 + call.function.size() + call.values.size() * 16;
     for (const std::string& error : session.errors) bound += 8 + error.size() * 6;
     std::string out;
@@ -321,22 +391,10 @@ std::string RunText(const RunRecord& run, const HostSession& session, NameConver
     AppendInt(&out, run.result);
     out += ',';
     Field(&out, 1, "boxes");
-    AppendList(&out, run.boxes, 1, [&out](const BoxRecord& box) {
-        out += "{\"caption\": ";
-        AppendString(&out, box.caption);
-        out += ", \"text\": ";
-        AppendString(&out, box.text);
-        out += ", \"type\": ";
-        AppendInt(&out, box.type);
-        out += ", \"ownedByHost\": ";
-        AppendBool(&out, box.ownedByHost);
-        out += ", \"answer\": ";
-        AppendString(&out, box.answer);
-        out += '}';
-    });
+    AppendList(&out, run.boxes, 1, [&out](const BoxRecord& box) { AppendBox(&out, box); });
     out += ',';
     Field(&out, 1, "dialog");
-    AppendDialog(&out, run.dialog);
+    AppendDialog(&out, run.dialog, 1);
     out += ',';
     Field(&out, 1, "calls");
     AppendList(&out, session.calls, 1, [&out](const HostCall& call) {
@@ -360,8 +418,36 @@ std::string RunText(const RunRecord& run, const HostSession& session, NameConver
     Field(&out, 1, "warnings");
     AppendList(&out, run.warnings, 1, appendText);
     out += ',';
+    if (!runs.empty()) {
+        Field(&out, 1, "runs");
+        AppendList(&out, runs, 1, [&out](const RunRecord& entry) { AppendRun(&out, entry, 2); });
+        out += ',';
+    }
     Field(&out, 1, "scene");
     AppendScene(&out, session.document, toUtf8, 1);
+    out += "\n}\n";
+    return out;
+}
+
+std::string PluginInfoText(const PluginInfo& info) {
+    std::string out = "{";
+    Field(&out, 1, "name");
+    AppendString(&out, info.name);
+    out += ',';
+    Field(&out, 1, "id");
+    out += '[';
+    AppendInt(&out, info.product);
+    out += ", ";
+    AppendInt(&out, info.entry);
+    out += "],";
+    Field(&out, 1, "type");
+    AppendInt(&out, info.type);
+    out += ',';
+    Field(&out, 1, "interfaceVersion");
+    AppendInt(&out, info.interfaceVersion);
+    out += ',';
+    Field(&out, 1, "menu");
+    AppendList(&out, info.menu, 1, [&out](const std::string& text) { AppendString(&out, text); });
     out += "\n}\n";
     return out;
 }

@@ -14,7 +14,15 @@
 namespace {
 
 // The options dialog's controls, as recorded when it opens.
-const int kDialogControls[] = {1001, 1002, 1003, 1006, 1010, 1011, 1012, 1013, 1014, 1015, 1016, 1021, 1022};
+const int kDialogControls[] = {
+    IDC_RADIO_ANOTHER_LOCAL, IDC_RADIO_CENTER_OF_GRAVITY,
+    IDC_RADIO_FACE,          IDC_RADIO_MIRROR,
+    IDC_CHECK_TRANSFORM,     IDC_CHECK_MIRROR_X,
+    IDC_CHECK_MIRROR_Y,      IDC_CHECK_MIRROR_Z,
+    IDC_CHECK_MOVE,          IDC_CHECK_ROTATE,
+    IDC_CHECK_SIZE,          IDC_RADIO_LINE,
+    IDC_COMBO_OBJECTS,
+};
 const int kComboBoxId = IDC_COMBO_OBJECTS;
 // The message box's text control, on Windows and under Wine.
 const int kBoxTextId = 0xFFFF;
@@ -25,8 +33,10 @@ const DWORD kRefusalWaitMs = 300;
 const DWORD kCloseWaitMs = 5000;
 const DWORD kPollMs = 5;
 
-// The running automation. Written by StartAutomation; the log by the
-// watching thread until StopAutomation has joined it.
+// The running automation. Written by StartAutomation on the host's thread
+// before the automation's thread starts; then the log and the counts by the
+// automation's thread alone, until StopAutomation on the host's thread sets
+// `stop`, joins it and reads them.
 struct Automation {
     AutomationScript script;        // what to press
     AutomationLog log;              // what was seen
@@ -242,8 +252,10 @@ bool Apply(HWND dialog, const std::string& action, DialogRecord* record) {
     return true;
 }
 
-// A picture asked of the dialog's own thread. Written by CaptureDialog
-// before it sends the request; `written` by CaptureHook on that thread.
+// A picture asked of the dialog's own thread. Written by CaptureDialog on
+// the automation's thread before it sends the request; `written` by
+// CaptureHook on the host's thread (the dialog's), while the automation's
+// thread waits for the request's answer.
 struct CaptureRequest {
     HWND dialog = nullptr;  // the window to picture
     std::string path;       // where the PNG goes
@@ -330,20 +342,6 @@ DWORD WINAPI Watch(LPVOID) {
 }
 
 }  // namespace
-
-int IsAnswerName(const std::string& answer) { return answer == "esc" || AnswerId(answer) != 0; }
-
-int IsDialogAction(const std::string& action) {
-    if (action == "ok" || action == "cancel" || action == "esc" || action == "close") return 1;
-    const bool click = action.compare(0, 6, "click:") == 0;
-    const bool select = action.compare(0, 7, "select:") == 0;
-    if (!click && !select) return 0;
-    const char* number = action.c_str() + (click ? 6 : 7);
-    if (*number == '\0') return 0;
-    char* end = nullptr;
-    const long value = std::strtol(number, &end, 10);
-    return *end == '\0' && value >= (select ? -1 : 0);
-}
 
 std::string AnswerName(int answer) {
     switch (answer) {

@@ -7,13 +7,7 @@
 #include <vector>
 
 #include "host/files/SceneJson.h"
-
-// What the person would do. Written by the command line or a test.
-struct AutomationScript {
-    std::vector<std::string> answers;        // "ok", "yes", "no", "cancel" or "esc" (the key), one per box in order
-    std::vector<std::string> dialogActions;  // click:ID, select:INDEX, ok, cancel, esc, close
-    std::string screenshotPath;              // UTF-8; empty: no picture of the dialog
-};
+#include "host/program/HostArguments.h"
 
 // One message box as the automation read it.
 struct BoxReading {
@@ -21,8 +15,8 @@ struct BoxReading {
     std::string text;     // the box's text control, UTF-8
 };
 
-// What the automation saw and did. Written by the automation thread; read
-// after StopAutomation.
+// What the automation saw and did. Written on the automation's thread; read
+// on the host's thread once StopAutomation has joined it.
 struct AutomationLog {
     std::vector<BoxReading> boxes;      // every box, in the order it appeared
     DialogRecord dialog;                // the options dialog, if it appeared
@@ -30,9 +24,7 @@ struct AutomationLog {
     std::vector<std::string> warnings;  // fallbacks taken and script steps ignored, one sentence each
 };
 
-int IsAnswerName(const std::string& answer);    // 1 for ok, yes, no, cancel, esc
-int IsDialogAction(const std::string& action);  // 1 for a well-formed dialog action
-std::string AnswerName(int answer);             // "ok", "yes", "no", "cancel" for IDOK...; "none" else
+std::string AnswerName(int answer);  // "ok", "yes", "no", "cancel" for IDOK...; "none" else
 
 // Starts watching the calling thread's windows; 0 when the thread can't start.
 int StartAutomation(const AutomationScript& script);

@@ -139,6 +139,7 @@ RunRecord RunMenu(const PluginModule& plugin, const MenuRun& run) {
     if (!run.interactive && !watched) {
         // Nobody would answer the plug-in's windows: the run would wait forever.
         record.hostErrors.push_back("the automation thread did not start: the menu entry was not run");
+        record.frame = CurrentFrame(gHostSession.document);
         return record;
     }
     record.result = plugin.modifyObject(run.menuIndex, reinterpret_cast<DocumentHandle>(HostDocumentHandle()));
@@ -166,25 +167,23 @@ RunRecord RunMenu(const PluginModule& plugin, const MenuRun& run) {
         record.warnings.push_back("no dialog opened: --screenshot " + TypedPath(run.script.screenshotPath) +
                                   " was not written");
     }
+    record.sessionErrors = gHostSession.errors;
+    record.frame = CurrentFrame(gHostSession.document);
     return record;
 }
 
-nlohmann::ordered_json PluginInfoJson(const PluginModule& plugin, unsigned int hostVersion) {
-    unsigned int product = 0, entry = 0;
-    plugin.getId(&product, &entry);
-    nlohmann::ordered_json info;
+PluginInfo ReadPluginInfo(const PluginModule& plugin, unsigned int hostVersion) {
+    PluginInfo info;
+    plugin.getId(&info.product, &info.entry);
     const char* name = plugin.getName();
-    info["name"] = Utf8FromCodePage932(name ? name : "");
-    info["id"] = {product, entry};
-    info["type"] = plugin.getType();
-    info["interfaceVersion"] = plugin.checkVersion(hostVersion);
-    nlohmann::ordered_json menu = nlohmann::ordered_json::array();
+    info.name = Utf8FromCodePage932(name ? name : "");
+    info.type = plugin.getType();
+    info.interfaceVersion = plugin.checkVersion(hostVersion);
     // A list that never ends is cut off rather than followed forever.
     for (int index = 0; index < kMenuEntryLimit; ++index) {
         const char* text = plugin.enumString(index);
         if (!text) break;
-        menu.push_back(Utf8FromCodePage932(text));
+        info.menu.push_back(Utf8FromCodePage932(text));
     }
-    info["menu"] = menu;
     return info;
 }

@@ -6,21 +6,10 @@
 
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "host/files/SceneJson.h"
+#include "host/program/HostArguments.h"
 #include "host/program/Win32Automation.h"
 #include "host/program/Win32Plugin.h"
-
-// The host version passed to MQCheckVersion when none is given.
-const unsigned int kDefaultHostVersion = 0x4000;
-
-// One menu run. Written by the command line or a test.
-struct MenuRun {
-    int menuIndex = 0;         // passed to MQModifyObject
-    AutomationScript script;   // answers and dialog actions
-    bool interactive = false;  // true: no automation, a person answers
-};
 
 void* CreateHostWindow();      // shows the main window and stores it in gHostSession.mainWindow; null on failure
 std::string HostModulePath();  // this program's module in the ANSI code page, for MQInit; empty when it has no form there
@@ -34,7 +23,8 @@ int FolderExists(const std::string& path);           // 1 when `path` (UTF-8) na
 
 // MQCheckVersion then MQInit with this program's path; 0 with a one-line reason when refused.
 int StartPlugin(const PluginModule& plugin, unsigned int hostVersion, std::string* error);
-// MQModifyObject(run.menuIndex) on gHostSession.document, after clearing the session's logs.
+// MQModifyObject(run.menuIndex) on gHostSession.document, after clearing the session's logs; the record
+// ends with the session's errors and the current object's frame as the run left them.
 RunRecord RunMenu(const PluginModule& plugin, const MenuRun& run);
 // Display name, identifier pair, type, interface version and menu texts, UTF-8.
-nlohmann::ordered_json PluginInfoJson(const PluginModule& plugin, unsigned int hostVersion);
+PluginInfo ReadPluginInfo(const PluginModule& plugin, unsigned int hostVersion);

@@ -25,7 +25,8 @@ const int kMenuEntryLimit = 64;
 const double kOrbitDegreesPerPixel = 0.5;
 
 // The one interactive window and what it shows. Written by its window
-// procedure and menu commands; read by its painting and the tests.
+// procedure and menu commands; read by its painting and the tests; all on
+// the host's thread.
 struct HostWindowState {
     HWND window = nullptr;        // the main window
     HWND status = nullptr;        // the status line, a static control along the bottom

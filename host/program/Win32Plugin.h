@@ -41,7 +41,9 @@ struct BoxCall {
 };
 
 // What the plug-in did through its patched imports. Written by the hooks on
-// the plug-in's thread; reset and read by the host's runner and the tests.
+// the host's thread, where the plug-in runs; reset and read there by the
+// runner and the tests, and read by ReportTimeout on the watchdog's thread
+// once the host's thread has stopped making progress.
 struct PluginImportLog {
     std::vector<BoxCall> boxes;        // every MessageBoxA, in order
     int loadCalls = 0;                 // LoadLibraryA calls

@@ -24,8 +24,9 @@ struct CrashNote {
     DWORD thread = 0;              // the thread that crashed
 };
 
-// The running watchdog. Written by StartWatchdog; the stage by the host's
-// thread. Progress is counted in gHostProgress.
+// The running watchdog. Written by StartWatchdog on the host's thread before
+// the watchdog's thread starts, and `stage` by WatchStage on the host's
+// thread; read by the watchdog's thread. Progress is counted in gHostProgress.
 struct Watchdog {
     unsigned int timeoutSeconds = 0;  // 0: crashes only
     TimeoutReport report = nullptr;   // writes the output so far

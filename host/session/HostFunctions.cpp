@@ -346,10 +346,6 @@ const int kHostExportCount = sizeof(kHostExports) / sizeof(kHostExports[0]);
 
 }  // namespace
 
-int HostExportCount() { return kHostExportCount; }
-
-const HostExport& HostExportAt(int index) { return kHostExports[index]; }
-
 HostFunction FindHostExport(const char* name) {
     for (int i = 0; i < kHostExportCount; ++i) {
         if (std::strcmp(kHostExports[i].name, name) == 0) return kHostExports[i].function;

@@ -11,6 +11,4 @@ struct HostExport {
     HostFunction function;  // its address
 };
 
-int HostExportCount();                          // 169
-const HostExport& HostExportAt(int index);      // in binding-list order
 HostFunction FindHostExport(const char* name);  // null for a name the host lacks

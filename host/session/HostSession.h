@@ -13,7 +13,8 @@
 // The session document's hierarchy, worked out once per document state so
 // that every host function answers without a scan or a walk up the
 // ancestors. Written by HostRefreshHierarchy (at MQDoc_Compact, and when the
-// document is replaced) and by HostFrameWritten; read by the host functions.
+// document is replaced) and by HostFrameWritten; read by the host functions;
+// all on the host's thread.
 struct HostHierarchy {
     const void* slots = nullptr;                         // the document's slot array it was worked out for
     size_t slotCount = 0;                                // and its slot count
@@ -36,8 +37,9 @@ struct HostCall {
 };
 
 // The one document the host serves and what happened to it. Process-wide:
-// the host functions work on it; the host's runner and the tests fill it
-// and read it back.
+// written by the host functions, the runner and the tests on the host's
+// thread; read by them there, and by ReportTimeout on the watchdog's thread
+// once the host's thread has stopped making progress.
 struct HostSession {
     HostDocument document;            // the document handed to MQModifyObject
     std::vector<HostCall> calls;      // every host function call, in order

@@ -298,4 +298,63 @@ TEST(SceneJson, ValuesThatAreNotFiniteReadBackFromTheirStrings) {
     EXPECT_EQ(SceneText(again, KeepNameBytes), written) << "written again the same";
 }
 
+TEST(SceneJson, RunsListEachEntryWithTheFrameItLeft) {
+    HostSession session;
+    session.document.objects.emplace_back(new HostObject);
+    session.document.objects[0]->rotation = EulerAngles{45.0f, 0.0f, 15.0f};
+    session.document.objects[0]->translation = Point3{3.0f, 0.0f, 0.0f};
+    session.document.current = 0;
+    session.errors = {"a refused call of the last entry"};
+    RunRecord first;
+    first.result = 0;
+    first.dialog.opened = true;
+    first.dialog.end = "cancel";
+    first.warnings = {"a fallback"};
+    first.sessionErrors = {"a refused call"};
+    first.hostErrors = {"a missing button"};
+    RunRecord last;
+    last.result = 1;
+    BoxRecord done;
+    done.text = "Done";
+    done.answer = "ok";
+    last.boxes = {done};
+    last.frame = CurrentFrame(session.document);
+    const std::string text = RunText(last, {first, last}, session, KeepNameBytes);
+    const nlohmann::json output = nlohmann::json::parse(text, nullptr, false);
+    ASSERT_TRUE(output.is_object()) << "valid JSON:\n" << text;
+    EXPECT_EQ(output["result"], 1) << "the top level is the last entry";
+    EXPECT_EQ(output["errors"], nlohmann::json::parse(R"(["a refused call of the last entry"])")) << "the session's";
+    ASSERT_EQ(output["runs"].size(), 2u) << "one record per entry";
+    const nlohmann::json& one = output["runs"][0];
+    EXPECT_EQ(one["result"], 0) << "first entry";
+    EXPECT_EQ(one["dialog"]["end"], "cancel") << "first entry's dialog";
+    EXPECT_EQ(one["errors"], nlohmann::json::parse(R"(["a refused call", "a missing button"])"))
+        << "the session's errors as the entry left them, then the runner's";
+    EXPECT_EQ(one["warnings"], nlohmann::json::parse(R"(["a fallback"])")) << "first entry's warnings";
+    EXPECT_TRUE(one["frame"].is_null()) << "no current object recorded";
+    const nlohmann::json& two = output["runs"][1];
+    EXPECT_EQ(two["boxes"][0]["text"], "Done") << "second entry's box";
+    EXPECT_TRUE(two["dialog"].is_null()) << "second entry opened no dialog";
+    EXPECT_EQ(two["frame"]["object"], 0) << "the current object";
+    EXPECT_EQ(two["frame"]["rotation"], nlohmann::json::parse("[45, 0, 15]")) << "its rotation";
+    EXPECT_EQ(two["frame"]["scaling"], nlohmann::json::parse("[1, 1, 1]")) << "its scaling";
+    EXPECT_EQ(two["frame"]["translation"], nlohmann::json::parse("[3, 0, 0]")) << "its translation";
+    EXPECT_EQ(two["frame"]["global"], output["scene"]["objects"][0]["global"]) << "its global matrix, as the scene's";
+    EXPECT_EQ(RunText(last, session, KeepNameBytes).find("\"runs\""), std::string::npos) << "no runs, no field";
+}
+
+TEST(SceneJson, ListsThePluginsAnswers) {
+    PluginInfo info;
+    info.name = "Local \xFF";
+    info.product = 0x56534D52;
+    info.entry = 0x4C434C31;
+    info.type = 4;
+    info.interfaceVersion = 0x311;
+    info.menu = {"Dialog", "Simple"};
+    const std::string text = PluginInfoText(info);
+    EXPECT_EQ(nlohmann::json::parse(text, nullptr, false), nlohmann::json::parse(R"({"name": "Local \uFFFD",
+        "id": [1448299858, 1279478833], "type": 4, "interfaceVersion": 785, "menu": ["Dialog", "Simple"]})"))
+        << "every field, a stray byte replaced: " << text;
+}
+
 }  // namespace

@@ -1,12 +1,14 @@
 // The bundled host's command line, run as a program: its refusals, --list,
-// a run whose JSON goes to a file, and the outcomes of runs that crash or
-// never end.
+// a run whose JSON goes to a file, several menu entries in one run, and the
+// outcomes of runs that crash or never end.
 #include <gtest/gtest.h>
 
 #include <direct.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "host/program/Win32Files.h"
 #include "host/program/Win32Text.h"
@@ -257,6 +259,100 @@ TEST_F(HostCommandLine, LargeRunsCanLeaveVertexCallsOutOfTheLogAndReportTheirSta
             ASSERT_TRUE(record["timings"][stage].is_number()) << "the time of stage " << stage;
             EXPECT_GE(record["timings"][stage].get<double>(), 0.0) << "a duration, stage " << stage;
         }
+    }
+}
+
+TEST_F(HostCommandLine, SeveralMenuEntriesRunInTurnEachWithItsOwnAnswers) {
+    // What each entry got and gave.
+    struct Entry {
+        int result;
+        const char* answers;  // the answer of each box, joined by blanks
+        const char* dialog;   // how the dialog ended; empty: none opened
+    };
+    struct Case {
+        std::string arguments;  // after --edition en --out ...
+        std::vector<Entry> entries;
+    };
+    const std::string mirror = WineSourcePath("examples/dialog-mirror.json");
+    // clang-format off
+    const Case cases[] = {
+        // Answers before the first --menu are the first one's.
+        {"--scene " + cube + " --answer no --menu center --menu center --answer yes",
+         {{1, "no ok", ""}, {1, "yes ok", ""}}},
+        // An entry's answers left over stay with it: the next entry has none.
+        {"--scene " + cube + " --menu center --answer cancel --answer yes --menu center",
+         {{0, "cancel", ""}, {0, "cancel", ""}}},
+        {"--scene " + mirror + " --menu dialog --dialog cancel --menu dialog --dialog " +
+             Click(IDC_CHECK_MIRROR_Z) + " --dialog ok --menu simple",
+         {{0, "", "cancel"}, {1, "ok", "ok"}, {0, "ok", ""}}},
+    };
+    // clang-format on
+    const std::string out = folder + "\\run.json";
+    for (const Case& c : cases) {
+        const ProgramRun run = RunHostProgram("--edition en --out " + out + " " + c.arguments, folder);
+        ASSERT_EQ(run.exitCode, 0) << c.arguments << ": " << run.console;
+        const nlohmann::json record = nlohmann::json::parse(ReadWineFile(out), nullptr, false);
+        ASSERT_TRUE(record.is_object()) << c.arguments << ": the record is JSON";
+        ASSERT_EQ(record["runs"].size(), c.entries.size()) << c.arguments << ": one record per --menu";
+        for (size_t i = 0; i < c.entries.size(); ++i) {
+            const nlohmann::json& entry = record["runs"][i];
+            const std::string where = c.arguments + ", entry " + std::to_string(i);
+            EXPECT_EQ(entry["result"], c.entries[i].result) << where;
+            std::string answers;
+            for (const nlohmann::json& box : entry["boxes"]) {
+                answers += (answers.empty() ? "" : " ") + box["answer"].get<std::string>();
+            }
+            EXPECT_EQ(answers, c.entries[i].answers) << where << ": the boxes' answers";
+            EXPECT_EQ(entry["dialog"].is_null() ? "" : entry["dialog"]["end"].get<std::string>(), c.entries[i].dialog)
+                << where << ": the dialog";
+            EXPECT_TRUE(entry["errors"].empty()) << where << ": " << entry["errors"].dump();
+        }
+        const nlohmann::json& last = record["runs"].back();
+        EXPECT_EQ(record["result"], last["result"]) << c.arguments << ": the top level is the last entry's";
+        EXPECT_EQ(record["boxes"], last["boxes"]) << c.arguments << ": the top level is the last entry's";
+    }
+}
+
+TEST_F(HostCommandLine, AnEntryWorksOnTheDocumentAndPluginTheOneBeforeLeft) {
+    // Another Local takes over the pillar's rolled rotation, the selected
+    // face turning with the cube; Simple then aims +Y along that face. The
+    // plug-in stays loaded in between, as in the real host, so the roll it
+    // kept from the first aim must not reach the second.
+    const std::string out = folder + "\\run.json";
+    const ProgramRun run =
+        RunHostProgram("--edition en --scene " + WineSourcePath("tests/wine/fixtures/another-then-face.json") +
+                           " --menu dialog --dialog " + Click(IDC_RADIO_ANOTHER_LOCAL) +
+                           " --dialog select:1 --dialog ok --menu simple --out " + out,
+                       folder);
+    ASSERT_EQ(run.exitCode, 0) << run.console;
+    const nlohmann::json record = nlohmann::json::parse(ReadWineFile(out), nullptr, false);
+    ASSERT_TRUE(record.is_object()) << "the record is JSON";
+    ASSERT_EQ(record["runs"].size(), 2u) << "Dialog, then Simple";
+    const nlohmann::json& another = record["runs"][0];
+    EXPECT_EQ(another["result"], 1) << "Another Local applied";
+    EXPECT_EQ(another["frame"]["rotation"], nlohmann::json::parse("[45, 0, 15]")) << "the pillar's rotation taken over";
+    const nlohmann::json& simple = record["runs"][1];
+    ASSERT_EQ(simple["result"], 1) << "Simple applied: " << simple["boxes"].dump();
+    EXPECT_EQ(simple["frame"]["global"], record["scene"]["objects"][0]["global"]) << "the frame the run ended with";
+
+    // The face's normal from its points as they now stand (its points run
+    // clockwise seen from the side it faces).
+    const nlohmann::json& cube = record["scene"]["objects"][0];
+    double p[3][3];
+    for (int k = 0; k < 3; ++k) {
+        for (int j = 0; j < 3; ++j) p[k][j] = cube["vertices"][cube["faces"][1][k].get<int>()][j].get<double>();
+    }
+    const double a[3] = {p[2][0] - p[0][0], p[2][1] - p[0][1], p[2][2] - p[0][2]};
+    const double b[3] = {p[1][0] - p[0][0], p[1][1] - p[0][1], p[1][2] - p[0][2]};
+    const double normal[3] = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+    const double length = std::sqrt(normal[0] * normal[0] + normal[1] * normal[1] + normal[2] * normal[2]);
+    const nlohmann::json& global = simple["frame"]["global"];
+    double yLength = 0.0;
+    for (int j = 0; j < 3; ++j) yLength += global[4 + j].get<double>() * global[4 + j].get<double>();
+    yLength = std::sqrt(yLength);
+    for (int j = 0; j < 3; ++j) {
+        EXPECT_NEAR(global[4 + j].get<double>() / yLength, normal[j] / length, 1e-5)
+            << "+Y lies along the face's normal, component " << j << "; the global matrix: " << global.dump();
     }
 }
 
