@@ -5,6 +5,7 @@
 #include <cstring>
 #include <istream>
 #include <streambuf>
+#include <thread>
 #include <utility>
 
 // The library calls these three for every number and index. Under Wine the
@@ -76,8 +77,6 @@ const IgnoredKind kIgnoredKinds[] = {
 // What the check found in the whole text. Written by CheckObjText; read by ReadObj.
 struct ObjSurvey {
     size_t vertices = 0;             // v statements
-    size_t faces = 0;                // f statements
-    size_t facePoints = 0;           // vertex references of all faces
     size_t objectStatements = 0;     // o statements: with any, the g statements only name groups
     size_t groupStatements = 0;      // g statements
     size_t firstGroupLine = 0;       // the line of the first
@@ -273,8 +272,6 @@ bool CheckFace(const char* p, const char* end, size_t line, const char* lineStar
         return false;
     }
     if (attributes && survey->facesWithAttributes++ == 0) survey->firstAttributesLine = line;
-    ++survey->faces;
-    survey->facePoints += points;
     return true;
 }
 
@@ -342,18 +339,18 @@ struct ObjPart {
     size_t firstFace;  // the faces up to the next part's first are its own
 };
 
-// What the callbacks build. Written by the callbacks; read by ReadObj.
+// What the callbacks build. Written by the callbacks; read by BuildDocument.
 struct ObjBuild {
-    bool groupsMakeObjects = true;  // no o statement in the file: each g starts an object
-    std::vector<Point3> vertices;   // every v, in the file's order
-    HostFaceList faces;             // every face, with the file's vertex indices counted from 0
-    std::vector<ObjPart> parts;     // the objects in the order started; the first holds faces before any o or g
+    std::vector<Point3> vertices;  // every v, in the file's order
+    HostFaceList faces;            // every face, with the file's vertex indices counted from 0
+    std::vector<ObjPart> objects;  // the parts the o statements start
+    std::vector<ObjPart> groups;   // the parts the g statements start, the objects of a file without o
 };
 
-void StartPart(ObjBuild* build, std::string name) {
-    // A statement naming the object being read goes on with it.
-    if (build->parts.back().name == name) return;
-    build->parts.push_back(ObjPart{std::move(name), build->faces.size()});
+void StartPart(std::vector<ObjPart>* parts, std::string name, size_t firstFace) {
+    // A statement naming the part being read goes on with it.
+    if (!parts->empty() && parts->back().name == name) return;
+    parts->push_back(ObjPart{std::move(name), firstFace});
 }
 
 void OnVertex(void* data, tinyobj::real_t x, tinyobj::real_t y, tinyobj::real_t z, tinyobj::real_t) {
@@ -377,16 +374,16 @@ void OnObject(void* data, const char* name) {
     const char* end = name + std::strlen(name);
     const char* start = SkipBlanks(name, end);
     while (end > start && IsBlank(end[-1])) --end;
-    StartPart(static_cast<ObjBuild*>(data), std::string(start, end));
+    ObjBuild* build = static_cast<ObjBuild*>(data);
+    StartPart(&build->objects, std::string(start, end), build->faces.size());
 }
 
 void OnGroup(void* data, const char** names, int count) {
     ObjBuild* build = static_cast<ObjBuild*>(data);
-    if (!build->groupsMakeObjects) return;
     // A face in several groups belongs to one object, named after them all.
     std::string name = count == 0 ? "default" : names[0];
     for (int i = 1; i < count; ++i) name += std::string(" ") + names[i];
-    StartPart(build, std::move(name));
+    StartPart(&build->groups, std::move(name), build->faces.size());
 }
 
 // The text for tinyobjloader's stream, read where it stands.
@@ -470,18 +467,26 @@ void CopyPart(const ObjBuild& build, size_t firstFace, size_t endFace, size_t po
     }
 }
 
-// The document from what the callbacks built: the parts with faces, or
-// one object of every vertex when the file has no face.
-void BuildDocument(ObjBuild* build, NameToHost toHost, HostDocument* document, std::vector<std::string>* warnings) {
+// The document from what the callbacks built: the parts of the o
+// statements (of the g statements in a file without o) that have faces,
+// those before the first one named `defaultName`; or one object of every
+// vertex when the file has no face.
+void BuildDocument(ObjBuild* build, const std::string& defaultName, NameToHost toHost, HostDocument* document,
+                   std::vector<std::string>* warnings) {
+    std::vector<ObjPart> parts;
+    StartPart(&parts, defaultName, 0);
+    for (ObjPart& part : build->objects.empty() ? build->groups : build->objects) {
+        StartPart(&parts, std::move(part.name), part.firstFace);
+    }
     std::vector<std::pair<size_t, size_t>> ranges;  // each kept part's index and end face
-    for (size_t i = 0; i < build->parts.size(); ++i) {
-        const size_t endFace = i + 1 < build->parts.size() ? build->parts[i + 1].firstFace : build->faces.size();
-        if (endFace > build->parts[i].firstFace) ranges.push_back({i, endFace});
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const size_t endFace = i + 1 < parts.size() ? parts[i + 1].firstFace : build->faces.size();
+        if (endFace > parts[i].firstFace) ranges.push_back({i, endFace});
     }
     document->current = 0;
     if (ranges.empty()) {
         auto object = std::make_unique<HostObject>();
-        const std::string& name = build->parts.size() > 1 ? build->parts[1].name : build->parts[0].name;
+        const std::string& name = parts.size() > 1 ? parts[1].name : parts[0].name;
         object->name = HostName(name, 0, toHost, warnings);
         object->vertices = std::move(build->vertices);
         document->objects.push_back(std::move(object));
@@ -492,7 +497,7 @@ void BuildDocument(ObjBuild* build, NameToHost toHost, HostDocument* document, s
     std::vector<int> position;
     std::vector<int> used;
     for (size_t k = 0; k < ranges.size(); ++k) {
-        const ObjPart& part = build->parts[ranges[k].first];
+        const ObjPart& part = parts[ranges[k].first];
         auto object = std::make_unique<HostObject>();
         object->name = HostName(part.name, int(k), toHost, warnings);
         const size_t points = CollectUsed(*build, part.firstFace, ranges[k].second, int(k), &owner, &used);
@@ -565,14 +570,16 @@ bool ReadObj(const std::string& text, const std::string& defaultName, NameToHost
     const char* end = begin + text.size();
     // A byte order mark would read as part of the first keyword.
     if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) begin += 3;
+    // The check and the library go over the text side by side, each on a
+    // thread of its own: what the library built counts only once the check
+    // has passed, and nothing it does with a malformed line reaches memory
+    // outside what it builds.
     ObjSurvey survey;
-    if (!CheckObjText(begin, end, &survey, error)) return false;
+    std::string checkError;
+    bool checked = false;
+    std::thread check([&] { checked = CheckObjText(begin, end, &survey, &checkError); });
 
     ObjBuild build;
-    build.groupsMakeObjects = survey.objectStatements == 0;
-    build.vertices.reserve(survey.vertices);
-    build.faces.reserve(survey.faces, survey.facePoints);
-    build.parts.push_back(ObjPart{defaultName, 0});
     tinyobj::callback_t callbacks;
     callbacks.vertex_cb = OnVertex;
     callbacks.index_cb = OnFace;
@@ -583,10 +590,15 @@ bool ReadObj(const std::string& text, const std::string& defaultName, NameToHost
     // Without a material reader the library opens no file: materials have
     // no place in the document, so a missing library costs nothing.
     tinyobj::LoadObjWithCallback(stream, callbacks, &build, nullptr, nullptr, nullptr);
+    check.join();
+    if (!checked) {
+        *error = checkError;
+        return false;
+    }
 
     HostDocument read;
     std::vector<std::string> said;
-    BuildDocument(&build, toHost, &read, &said);
+    BuildDocument(&build, defaultName, toHost, &read, &said);
     WarnOfIgnored(survey, &said);
     *document = std::move(read);
     warnings->insert(warnings->end(), said.begin(), said.end());
