@@ -1,9 +1,9 @@
 // Wavefront OBJ files, read into a HostDocument by tinyobjloader's callback
 // reader (one pass, one reused index buffer, no allocation per vertex or
 // face). That reader names no line and reads a malformed number as 0, so a
-// check of ours goes over the text first: every malformed line is refused
-// with its line and column, and what the document has no place for is
-// counted for the warnings.
+// check of ours goes over the text beside it, on a thread of its own: every
+// malformed line is refused with its line and column, and what the
+// document has no place for is counted for the warnings.
 #pragma once
 
 #include <string>
