@@ -29,11 +29,13 @@ fi
 source scripts/wine-env.sh
 # A Wine server left from an earlier run keeps its desktop on that run's
 # display: start afresh on this one, and keep the server between tests.
-wineserver -k >/dev/null 2>&1 || true
-wineserver -p 60 >/dev/null 2>&1 || true
+wineserver -k </dev/null >/dev/null 2>&1 || true
+wineserver -p 60 </dev/null >/dev/null 2>&1 || true
 # Wine's background processes start with the first program and inherit its
-# output: start them here, so that ctest, which reads a test's output to its
-# end, isn't left waiting on them.
-scripts/wine-run.sh build/windows/tests/vossimer_wine_tests.exe --gtest_list_tests >/dev/null 2>&1 || true
+# streams: start them here on none of ours (start_wine_detached in
+# scripts/wine-env.sh does it for the server just started, which has no
+# services yet), so that ctest, which reads a test's output to its end,
+# isn't left waiting on them.
+setsid -w wine cmd.exe /c exit </dev/null >/dev/null 2>&1 || true
 LC_ALL=ja_JP.UTF-8 ctest --preset windows
 echo "test.sh: all tests passed"

@@ -13,3 +13,15 @@ case ";$WINEDLLOVERRIDES;" in
   *";winedbg.exe=d;"*) ;;
   *) WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winedbg.exe=d" ;;
 esac
+
+# Wine's background processes (its server, the prefix's services and
+# desktop) start with the first Wine program of a prefix and inherit that
+# program's standard error: a caller that reads ours to its end (a pipe, as
+# scripts and CI use) would wait until they exit, in a batch of parallel runs
+# when the batch ends. Start them here, when the prefix's server is not
+# running, on no stream of the caller's. Needs DISPLAY: the desktop starts
+# on it.
+start_wine_detached() {
+  wineserver -k0 >/dev/null 2>&1 && return 0
+  setsid -w wine cmd.exe /c exit </dev/null >/dev/null 2>&1 || true
+}

@@ -5,6 +5,7 @@
 namespace {
 
 const size_t kFirstSlotCount = 16;
+const size_t kFirstRecentLimit = 64;  // the short run's smallest limit
 
 // The smallest table that holds `keys` at most half full.
 size_t SlotCountFor(size_t keys) {
@@ -28,34 +29,42 @@ bool HostLineSet::insert(std::pair<int, int> line) {
     if (key == kEmptySlot) {
         holdsEmptySlotKey = true;
     } else {
-        const size_t tableKeys = keys.size() - (holdsEmptySlotKey ? 1 : 0);
+        const size_t tableKeys = size() - (holdsEmptySlotKey ? 1 : 0);
         if ((tableKeys + 1) * 2 > slots.size()) Rebuild(SlotCountFor(tableKeys + 1));
         Place(key);
     }
-    if (!keys.empty() && key < keys.back()) sorted = false;
-    keys.push_back(key);
+    Sort(key);
     return true;
+}
+
+void HostLineSet::Sort(uint64_t key) {
+    if (recent.empty() && (keys.empty() || key > keys.back())) {
+        keys.push_back(key);
+        return;
+    }
+    recent.insert(std::upper_bound(recent.begin(), recent.end(), key), key);
+    // About the square root of the long run: each key out of order costs
+    // that much to place, and each merge that much per key since the last.
+    size_t limit = kFirstRecentLimit;
+    while (limit * limit < keys.size()) limit *= 2;
+    if (recent.size() < limit) return;
+    const size_t middle = keys.size();
+    keys.insert(keys.end(), recent.begin(), recent.end());
+    std::inplace_merge(keys.begin(), keys.begin() + std::ptrdiff_t(middle), keys.end());
+    recent.clear();
 }
 
 void HostLineSet::clear() {
     keys.clear();
+    recent.clear();
     slots.clear();
     holdsEmptySlotKey = false;
-    sorted = true;
 }
 
 void HostLineSet::reserve(size_t lines) {
     keys.reserve(lines);
     const size_t slotCount = SlotCountFor(lines);
     if (slotCount > slots.size()) Rebuild(slotCount);
-}
-
-HostLineSet::Iterator HostLineSet::begin() const {
-    if (!sorted) {
-        std::sort(keys.begin(), keys.end());
-        sorted = true;
-    }
-    return Iterator(keys.data());
 }
 
 void HostLineSet::Place(uint64_t key) {
@@ -67,7 +76,9 @@ void HostLineSet::Place(uint64_t key) {
 
 void HostLineSet::Rebuild(size_t slotCount) {
     slots.assign(slotCount, kEmptySlot);
-    for (uint64_t key : keys) {
-        if (key != kEmptySlot) Place(key);
+    for (const std::vector<uint64_t>* run : {&keys, &recent}) {
+        for (uint64_t key : *run) {
+            if (key != kEmptySlot) Place(key);
+        }
     }
 }

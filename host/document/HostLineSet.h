@@ -6,7 +6,12 @@
 // caches). A face's edges take neighbouring slots, so that a walk along a
 // face's edges reads the table in order; a key whose slot is taken moves
 // on by a step of its own hash, so that a face of many edges is no cluster
-// that other keys must walk through.
+// that other keys must walk through. The keys are kept sorted as they come,
+// in two runs: the long one, which keys in increasing order join at its
+// end, and a short one (about the square root of the long one) that takes
+// a key out of order at its place and is merged into the long one when it
+// is full; a walk merges the two. So reading the set never changes it, and
+// a const set can be walked from two threads at once.
 #pragma once
 
 #include <cstddef>
@@ -18,7 +23,7 @@
 
 class HostLineSet {
 public:
-    // Walks the pairs in the set in increasing (face, edge) order.
+    // Walks the pairs in the set in increasing (face, edge) order, merging the two runs.
     class Iterator {
     public:
         using iterator_category = std::forward_iterator_tag;
@@ -27,17 +32,27 @@ public:
         using pointer = const std::pair<int, int>*;
         using reference = std::pair<int, int>;
 
-        explicit Iterator(const uint64_t* key) : key(key) {}
-        std::pair<int, int> operator*() const { return HostLineSet::Pair(*key); }
+        Iterator(const uint64_t* key, const uint64_t* keyEnd, const uint64_t* recent, const uint64_t* recentEnd)
+            : key(key), keyEnd(keyEnd), recent(recent), recentEnd(recentEnd) {}
+        std::pair<int, int> operator*() const { return HostLineSet::Pair(FromRecent() ? *recent : *key); }
         Iterator& operator++() {
-            ++key;
+            if (FromRecent()) {
+                ++recent;
+            } else {
+                ++key;
+            }
             return *this;
         }
-        bool operator!=(const Iterator& other) const { return key != other.key; }
-        bool operator==(const Iterator& other) const { return key == other.key; }
+        bool operator!=(const Iterator& other) const { return !(*this == other); }
+        bool operator==(const Iterator& other) const { return key == other.key && recent == other.recent; }
 
     private:
-        const uint64_t* key;  // the current key among the set's sorted keys
+        bool FromRecent() const { return key == keyEnd || (recent != recentEnd && *recent < *key); }
+
+        const uint64_t* key;  // the next key of the long run
+        const uint64_t* keyEnd;
+        const uint64_t* recent;  // the next key of the short run
+        const uint64_t* recentEnd;
     };
 
     HostLineSet() = default;
@@ -46,12 +61,12 @@ public:
 
     bool insert(std::pair<int, int> line);         // adds any pair of ints; false when it was in the set already
     size_t count(std::pair<int, int> line) const;  // 1 when the pair is in the set, else 0; expected O(1)
-    size_t size() const { return keys.size(); }
-    bool empty() const { return keys.empty(); }
+    size_t size() const { return keys.size() + recent.size(); }
+    bool empty() const { return keys.empty() && recent.empty(); }
     void clear();
     void reserve(size_t lines);  // room for that many pairs without growing
-    Iterator begin() const;      // sorts the keys first when inserts left them out of order
-    Iterator end() const { return Iterator(keys.data() + keys.size()); }
+    Iterator begin() const { return Iterator(keys.data(), KeysEnd(), recent.data(), RecentEnd()); }
+    Iterator end() const { return Iterator(KeysEnd(), KeysEnd(), RecentEnd(), RecentEnd()); }
 
 private:
     static constexpr uint64_t kEmptySlot = ~uint64_t(0);  // also the key of (INT_MAX, INT_MAX), held outside the table
@@ -85,11 +100,14 @@ private:
     }
     void Place(uint64_t key);        // puts a key that is not in the table into it
     void Rebuild(size_t slotCount);  // a table of that many slots (a power of two) for the keys
+    void Sort(uint64_t key);         // puts a new key into its run
+    const uint64_t* KeysEnd() const { return keys.data() + keys.size(); }
+    const uint64_t* RecentEnd() const { return recent.data() + recent.size(); }
 
-    mutable std::vector<uint64_t> keys;  // the pairs as keys, in insertion order until begin() sorts them
-    std::vector<uint64_t> slots;         // the keys by hash, kEmptySlot where none; at most half full
-    bool holdsEmptySlotKey = false;      // whether (INT_MAX, INT_MAX), whose key marks an empty slot, is in the set
-    mutable bool sorted = true;          // false when an insert put a key before a greater one
+    std::vector<uint64_t> keys;      // the long run of keys, sorted
+    std::vector<uint64_t> recent;    // the short run, sorted: keys that came out of order since the last merge
+    std::vector<uint64_t> slots;     // the keys by hash, kEmptySlot where none; at most half full
+    bool holdsEmptySlotKey = false;  // whether (INT_MAX, INT_MAX), whose key marks an empty slot, is in the set
 };
 
 inline size_t HostLineSet::count(std::pair<int, int> line) const {

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -60,9 +61,9 @@ size_t Utf8Length(const unsigned char* at, const unsigned char* end) {
 
 // A JSON string; bytes that are not UTF-8 become U+FFFD, so that the output
 // is always valid JSON.
-void AppendString(std::string* out, const std::string& text) {
-    const unsigned char* at = reinterpret_cast<const unsigned char*>(text.data());
-    const unsigned char* end = at + text.size();
+void AppendString(std::string* out, const char* text, size_t size) {
+    const unsigned char* at = reinterpret_cast<const unsigned char*>(text);
+    const unsigned char* end = at + size;
     *out += '"';
     while (at < end) {
         const unsigned char c = *at;
@@ -99,6 +100,8 @@ void AppendString(std::string* out, const std::string& text) {
     }
     *out += '"';
 }
+
+void AppendString(std::string* out, const std::string& text) { AppendString(out, text.data(), text.size()); }
 
 void AppendFloats(std::string* out, const float* values, size_t count) {
     *out += '[';
@@ -151,26 +154,30 @@ void Field(std::string* out, int depth, const char* name) {
     *out += "\": ";
 }
 
-// An upper bound of the text's size, so that the output grows without
-// copying itself: the longest forms of a float and an index.
-size_t SizeBound(const HostDocument& document) {
-    size_t bound = 256;
-    for (const std::unique_ptr<HostObject>& object : document.objects) {
-        if (!object) {
-            bound += 16;
-            continue;
-        }
-        bound += 1024 + object->name.size() * 6;
-        bound += object->vertices.size() * (14 + 3 * 16);
-        bound += object->faces.size() * 14 + object->faces.allPoints().size() * 12;
-        bound += (object->selectedVertices.size() + object->selectedFaces.size()) * 12;
-        bound += object->selectedLines.size() * 26;
+// The text being made and where it goes: pieces of about kPieceSize
+// handed to `output` as they are made, or, without one, the whole text in
+// `text`. Written by the Append functions; the loops over a scene's objects,
+// vertices, faces and calls hand on each piece.
+struct Writer {
+    std::string text;                     // what is not handed on yet
+    TextOutput output{nullptr, nullptr};  // null write: keep everything in text
+    bool failed = false;                  // a piece could not be written: the rest is dropped
+};
+
+const size_t kPieceSize = 1 << 20;
+
+// Hands the text on once it is a piece long (or at the end, `last`).
+void HandOn(Writer* writer, bool last = false) {
+    if (!writer->output.write || (!last && writer->text.size() < kPieceSize)) return;
+    if (!writer->failed && !writer->output.write(writer->output.context, writer->text.data(), writer->text.size())) {
+        writer->failed = true;
     }
-    return bound;
+    writer->text.clear();
 }
 
-void AppendObject(std::string* out, const HostDocument& document, int index, const HostMatrix& global,
+void AppendObject(Writer* writer, const HostDocument& document, int index, const HostMatrix& global,
                   NameConversion toUtf8, int depth) {
+    std::string* out = &writer->text;
     const HostObject& object = *document.objects[index];
     *out += '{';
     Field(out, depth + 1, "name");
@@ -194,6 +201,7 @@ void AppendObject(std::string* out, const HostDocument& document, int index, con
         if (i) *out += ',';
         NewLine(out, depth + 2);
         AppendFloats(out, &object.vertices[i].x, 3);
+        HandOn(writer);
     }
     if (!object.vertices.empty()) NewLine(out, depth + 1);
     *out += "],";
@@ -203,6 +211,7 @@ void AppendObject(std::string* out, const HostDocument& document, int index, con
         if (f) *out += ',';
         NewLine(out, depth + 2);
         AppendIndices(out, object.faces[f]);
+        HandOn(writer);
     }
     if (!object.faces.empty()) NewLine(out, depth + 1);
     *out += "],";
@@ -229,7 +238,8 @@ void AppendObject(std::string* out, const HostDocument& document, int index, con
     *out += '}';
 }
 
-void AppendScene(std::string* out, const HostDocument& document, NameConversion toUtf8, int depth) {
+void AppendScene(Writer* writer, const HostDocument& document, NameConversion toUtf8, int depth) {
+    std::string* out = &writer->text;
     *out += '{';
     Field(out, depth + 1, "current");
     AppendInt(out, document.current);
@@ -242,10 +252,11 @@ void AppendScene(std::string* out, const HostDocument& document, NameConversion 
         if (i) *out += ',';
         NewLine(out, depth + 2);
         if (document.objects[i]) {
-            AppendObject(out, document, int(i), globals[i], toUtf8, depth + 2);
+            AppendObject(writer, document, int(i), globals[i], toUtf8, depth + 2);
         } else {
             *out += "null";
         }
+        HandOn(writer);
     }
     if (!document.objects.empty()) NewLine(out, depth + 1);
     *out += ']';
@@ -263,6 +274,21 @@ void AppendList(std::string* out, const std::vector<Entry>& entries, int depth, 
         write(entries[i]);
     }
     if (!entries.empty()) NewLine(out, depth);
+    *out += ']';
+}
+
+// The same for a list too long to hold at once, `count` entries written by `write(index)`.
+template <typename Write>
+void AppendLongList(Writer* writer, size_t count, int depth, Write write) {
+    std::string* out = &writer->text;
+    *out += '[';
+    for (size_t i = 0; i < count; ++i) {
+        if (i) *out += ',';
+        NewLine(out, depth + 1);
+        write(i);
+        HandOn(writer);
+    }
+    if (count) NewLine(out, depth);
     *out += ']';
 }
 
@@ -364,28 +390,10 @@ void AppendRun(std::string* out, const RunRecord& run, int depth) {
     *out += '}';
 }
 
-}  // namespace
-
-std::string KeepNameBytes(const std::string& name) { return name; }
-
-std::string SceneText(const HostDocument& document, NameConversion toUtf8) {
-    std::string out;
-    out.reserve(SizeBound(document));
-    AppendScene(&out, document, toUtf8, 0);
-    out += '\n';
-    return out;
-}
-
-std::string RunText(const RunRecord& run, const HostSession& session, NameConversion toUtf8) {
-    return RunText(run, std::vector<RunRecord>(), session, toUtf8);
-}
-
-std::string RunText(const RunRecord& run, const std::vector<RunRecord>& runs, const HostSession& session, NameConversion toUtf8) {
-    size_t bound = SizeBound(session.document) + 4096 + runs.size() * 2048;
-    for (const HostCall& call : session.calls) bound += 96 + call.function.size() + call.values.size() * 16;
-    for (const std::string& error : session.errors) bound += 8 + error.size() * 6;
-    std::string out;
-    out.reserve(bound);
+// The whole output but its closing: "{" to the scene's closing brace.
+void AppendOutput(Writer* writer, const RunRecord& run, const std::vector<RunRecord>& runs, const HostSession& session,
+                  NameConversion toUtf8) {
+    std::string& out = writer->text;
     out += '{';
     Field(&out, 1, "result");
     AppendInt(&out, run.result);
@@ -397,15 +405,17 @@ std::string RunText(const RunRecord& run, const std::vector<RunRecord>& runs, co
     AppendDialog(&out, run.dialog, 1);
     out += ',';
     Field(&out, 1, "calls");
-    AppendList(&out, session.calls, 1, [&out](const HostCall& call) {
+    const HostCallLog& calls = session.calls;
+    AppendLongList(writer, calls.size(), 1, [&out, &calls](size_t i) {
         out += "{\"function\": ";
-        AppendString(&out, call.function);
+        const char* function = calls.function(i);
+        AppendString(&out, function, std::strlen(function));
         out += ", \"object\": ";
-        AppendInt(&out, call.object);
+        AppendInt(&out, calls.object(i));
         out += ", \"code\": ";
-        AppendInt(&out, call.code);
+        AppendInt(&out, calls.code(i));
         out += ", \"values\": ";
-        AppendFloats(&out, call.values.data(), call.values.size());
+        AppendFloats(&out, calls.values(i), calls.valueCount(i));
         out += '}';
     });
     out += ',';
@@ -424,9 +434,49 @@ std::string RunText(const RunRecord& run, const std::vector<RunRecord>& runs, co
         out += ',';
     }
     Field(&out, 1, "scene");
-    AppendScene(&out, session.document, toUtf8, 1);
-    out += "\n}\n";
-    return out;
+    AppendScene(writer, session.document, toUtf8, 1);
+}
+
+}  // namespace
+
+std::string KeepNameBytes(const std::string& name) { return name; }
+
+std::string SceneText(const HostDocument& document, NameConversion toUtf8) {
+    Writer writer;
+    AppendScene(&writer, document, toUtf8, 0);
+    writer.text += '\n';
+    return std::move(writer.text);
+}
+
+bool StreamSceneText(const HostDocument& document, NameConversion toUtf8, TextOutput output) {
+    Writer writer;
+    writer.output = output;
+    writer.text.reserve(kPieceSize + kPieceSize / 4);
+    AppendScene(&writer, document, toUtf8, 0);
+    writer.text += '\n';
+    HandOn(&writer, true);
+    return !writer.failed;
+}
+
+std::string RunText(const RunRecord& run, const HostSession& session, NameConversion toUtf8) {
+    return RunText(run, std::vector<RunRecord>(), session, toUtf8);
+}
+
+std::string RunText(const RunRecord& run, const std::vector<RunRecord>& runs, const HostSession& session, NameConversion toUtf8) {
+    Writer writer;
+    AppendOutput(&writer, run, runs, session, toUtf8);
+    writer.text += "\n}\n";
+    return std::move(writer.text);
+}
+
+bool StreamRunText(const RunRecord& run, const std::vector<RunRecord>& runs, const HostSession& session,
+                   NameConversion toUtf8, TextOutput output) {
+    Writer writer;
+    writer.output = output;
+    writer.text.reserve(kPieceSize + kPieceSize / 4);
+    AppendOutput(&writer, run, runs, session, toUtf8);
+    HandOn(&writer, true);
+    return !writer.failed;
 }
 
 std::string PluginInfoText(const PluginInfo& info) {

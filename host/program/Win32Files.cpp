@@ -1,8 +1,31 @@
 #include "host/program/Win32Files.h"
 
+#include <windows.h>
+
+#include <atomic>
 #include <cstdio>
 
 #include "host/program/Win32Text.h"
+
+namespace {
+
+std::atomic<unsigned int> gBesideCount{0};  // new files made beside their targets by this process
+
+// Whether `target` is a device or pipe that must be written in place.
+bool WrittenInPlace(const std::wstring& target) {
+    HANDLE probe = CreateFileW(target.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                               OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (probe == INVALID_HANDLE_VALUE) return false;
+    const DWORD type = GetFileType(probe);
+    CloseHandle(probe);
+    return type != FILE_TYPE_DISK;
+}
+
+HANDLE CreateForWriting(const std::wstring& path, DWORD disposition) {
+    return CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+}  // namespace
 
 int ReadWholeFile(const std::string& path, std::string* bytes) {
     FILE* file = _wfopen(WideFromUtf8(path).c_str(), L"rb");
@@ -16,8 +39,66 @@ int ReadWholeFile(const std::string& path, std::string* bytes) {
 }
 
 int WriteWholeFile(const std::string& path, const void* data, size_t size) {
-    FILE* file = _wfopen(WideFromUtf8(path).c_str(), L"wb");
-    if (!file) return 0;
-    const bool written = std::fwrite(data, 1, size, file) == size;
-    return std::fclose(file) == 0 && written;
+    WholeFileWriter file;
+    if (!BeginWholeFile(path, &file)) return 0;
+    if (!WriteWholeFilePiece(&file, data, size)) {
+        AbandonWholeFile(&file);
+        return 0;
+    }
+    return EndWholeFile(&file);
+}
+
+int BeginWholeFile(const std::string& path, WholeFileWriter* file) {
+    *file = WholeFileWriter();
+    file->target = WideFromUtf8(path);
+    if (!WrittenInPlace(file->target)) {
+        const std::wstring beside = file->target + L".~" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                                    std::to_wstring(gBesideCount.fetch_add(1)) + L".tmp";
+        HANDLE handle = CreateForWriting(beside, CREATE_NEW);
+        if (handle != INVALID_HANDLE_VALUE) {
+            file->handle = handle;
+            file->beside = beside;
+            return 1;
+        }
+        // A folder where nothing else may be made: the target itself, as before.
+        if (GetLastError() != ERROR_ACCESS_DENIED) return 0;
+    }
+    HANDLE handle = CreateForWriting(file->target, CREATE_ALWAYS);
+    if (handle == INVALID_HANDLE_VALUE) return 0;
+    file->handle = handle;
+    return 1;
+}
+
+int WriteWholeFilePiece(WholeFileWriter* file, const void* data, size_t size) {
+    const char* at = static_cast<const char*>(data);
+    while (size > 0) {
+        const DWORD chunk = size > (1u << 30) ? (1u << 30) : DWORD(size);
+        DWORD written = 0;
+        if (!WriteFile(file->handle, at, chunk, &written, nullptr) || written == 0) return 0;
+        at += written;
+        size -= written;
+    }
+    return 1;
+}
+
+int EndWholeFile(WholeFileWriter* file) {
+    const bool closed = CloseHandle(file->handle) != 0;
+    file->handle = nullptr;
+    if (file->beside.empty()) return closed;
+    const bool placed = closed && MoveFileExW(file->beside.c_str(), file->target.c_str(), MOVEFILE_REPLACE_EXISTING);
+    if (!placed) {
+        const DWORD error = GetLastError();
+        DeleteFileW(file->beside.c_str());
+        // The target's own error, as a write in place would have given it.
+        SetLastError(error);
+    }
+    file->beside.clear();
+    return placed;
+}
+
+void AbandonWholeFile(WholeFileWriter* file) {
+    if (file->handle) CloseHandle(file->handle);
+    file->handle = nullptr;
+    if (!file->beside.empty()) DeleteFileW(file->beside.c_str());
+    file->beside.clear();
 }

@@ -18,19 +18,12 @@
 #include "host/program/Win32HostRunner.h"
 #include "host/program/Win32HostWindow.h"
 #include "host/program/Win32Render.h"
+#include "host/program/Win32RunOutput.h"
 #include "host/program/Win32Text.h"
 #include "host/program/Win32Watchdog.h"
 #include "host/session/HostSession.h"
 
 namespace {
-
-// Milliseconds spent in each stage of one run, from QueryPerformanceCounter.
-// Written by wmain on the host's thread; printed as "timings".
-struct StageTimings {
-    double loadScene = 0.0;   // reading and parsing the scene file
-    double command = 0.0;     // MQModifyObject with its boxes and dialog answered, every entry
-    double writeScene = 0.0;  // turning the record and the document into the output text
-};
 
 int Fail(const std::string& message, int code) {
     std::fprintf(stderr, "vossimer-host: %s\n", message.c_str());
@@ -65,46 +58,6 @@ long long CounterNow() {
     return now;
 }
 
-// The run's output with "timings" as its last field, in the same layout:
-// the timed text, large for a large scene, is made only once.
-std::string WithTimings(std::string text, const StageTimings& timings) {
-    char fields[256];
-    std::snprintf(
-        fields, sizeof fields,
-        ",\n  \"timings\": {\n    \"loadScene\": %.3f,\n    \"command\": %.3f,\n    \"writeScene\": %.3f\n  }\n}\n",
-        timings.loadScene, timings.command, timings.writeScene);
-    const size_t end = text.rfind("\n}");
-    if (end == std::string::npos) return text;
-    return text.replace(end, std::string::npos, fields);
-}
-
-// What a timeout's report needs of the run. Written by wmain on the host's
-// thread; read by ReportTimeout on the watchdog's thread.
-struct RunState {
-    std::string out;              // where the output goes; empty: standard output
-    bool commandStarted = false;  // the document is loaded and the plug-in has been called
-};
-
-RunState gRunState;
-
-// The output so far of a run the watchdog ends: the calls made, the boxes
-// passed, the document as it stands, and the timeout in "errors".
-void ReportTimeout(const std::string& error) {
-    if (!gRunState.commandStarted) return;
-    RunRecord record;
-    for (const BoxCall& call : gPluginImportLog.boxes) {
-        BoxRecord box;
-        box.type = call.flags;
-        box.ownedByHost = call.ownedByHost;
-        box.answer = AnswerName(call.answer);
-        box.caption = Utf8FromCodePage932(call.caption);
-        box.text = Utf8FromCodePage932(call.text);
-        record.boxes.push_back(box);
-    }
-    record.hostErrors.push_back(error);
-    WriteOutput(gRunState.out, RunText(record, gHostSession, Utf8FromCodePage932));
-}
-
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -122,13 +75,13 @@ int wmain(int argc, wchar_t** argv) {
         return 0;
     }
     if (!args.edition.empty()) args.plugin = EditionPluginPath(ProgramFolder() + "\\..\\..", args.edition);
-    gRunState.out = args.out;
+    gRunOutput.out = args.out;
     // A person takes as long as they take.
-    if (!StartWatchdog(args.interactive ? 0 : args.timeoutSeconds, ReportTimeout)) {
+    if (!StartWatchdog(args.interactive ? 0 : args.timeoutSeconds, EndRunReport)) {
         return Fail("cannot start the watchdog's thread", 3);
     }
 
-    StageTimings timings;
+    StageTimings& timings = gRunOutput.timings;
     std::vector<std::string> loadWarnings;  // how odd parts of the scene were read, for the run's warnings
     if (!args.list) {
         WatchStage("loading the scene");
@@ -163,6 +116,7 @@ int wmain(int argc, wchar_t** argv) {
 
     const bool ownFolder = args.settingsDir.empty();
     if (ownFolder && !MakeSettingsFolder(&args.settingsDir)) return Fail("cannot make a settings folder", 3);
+    if (ownFolder) gRunOutput.settingsFolder = args.settingsDir;
     if (!AnsiPathFromUtf8(args.settingsDir, &gHostSession.systemPath)) {
         if (ownFolder) RemoveSettingsFolder(args.settingsDir);
         return Fail("the settings folder " + TypedPath(args.settingsDir) + " has characters outside the ANSI code page", 2);
@@ -176,7 +130,7 @@ int wmain(int argc, wchar_t** argv) {
     gHostSession.logVertexCalls = args.vertexLog;
     const HostDocument before = args.render.empty() ? HostDocument() : CopyDocument(gHostSession.document);
     WatchStage("the command");
-    gRunState.commandStarted = true;
+    gRunOutput.commandStarted = true;
     const long long commandStart = CounterNow();
     RunRecord record;
     std::vector<RunRecord> runs;  // each entry of a run from the command line, in order
@@ -200,12 +154,11 @@ int wmain(int argc, wchar_t** argv) {
     }
     timings.command = MillisecondsSince(commandStart);
     record.warnings.insert(record.warnings.begin(), warnings.begin(), warnings.end());
+    gRunOutput.record = &record;
+    gRunOutput.runs = &runs;
     if (ownFolder) RemoveSettingsFolder(args.settingsDir);
     WatchStage("writing the output");
-    const long long writeStart = CounterNow();
-    std::string text = RunText(record, runs, gHostSession, Utf8FromCodePage932);
-    timings.writeScene = MillisecondsSince(writeStart);
-    if (!WriteOutput(args.out, WithTimings(std::move(text), timings))) {
+    if (!WriteRunOutput(record, runs)) {
         return Fail("cannot write " + TypedPath(args.out) + ": " + PathProblem(args.out), 4);
     }
     // The OBJ file and the picture come after the record, which a file that can't be written must not cost.

@@ -28,9 +28,11 @@ const double kOrbitDegreesPerPixel = 0.5;
 // procedure and menu commands; read by its painting and the tests; all on
 // the host's thread.
 struct HostWindowState {
-    HWND window = nullptr;        // the main window
-    HWND status = nullptr;        // the status line, a static control along the bottom
-    HMENU objectsMenu = nullptr;  // rebuilt whenever the document changes
+    HWND window = nullptr;         // the main window
+    HWND status = nullptr;         // the status line, a static control along the bottom
+    HMENU objectsMenu = nullptr;   // rebuilt whenever the document changes
+    std::vector<int> listedSlots;  // the slot index of each Objects menu entry: its id is kHostCommandObject + position
+    bool running = false;          // a plug-in command is running: its boxes pump this window's messages
     const PluginModule* plugin = nullptr;
     std::vector<std::string> entries;  // the plug-in's menu texts, UTF-8
     std::string scenePath;             // the scene file shown, UTF-8; empty: none
@@ -61,6 +63,7 @@ void Redraw() { InvalidateRect(gWindow.window, nullptr, FALSE); }
 
 void RebuildObjectsMenu() {
     while (GetMenuItemCount(gWindow.objectsMenu) > 0) DeleteMenu(gWindow.objectsMenu, 0, MF_BYPOSITION);
+    gWindow.listedSlots.clear();
     const HostDocument& document = gHostSession.document;
     int listed = 0, left = 0;
     for (int i = 0; i < int(document.objects.size()); ++i) {
@@ -72,8 +75,10 @@ void RebuildObjectsMenu() {
         }
         const std::string indent(size_t(std::max(0, std::min(object->depth, 20))) * 2, ' ');
         const UINT flags = MF_STRING | (i == document.current ? MF_CHECKED : MF_UNCHECKED);
-        AppendMenuW(gWindow.objectsMenu, flags, kHostCommandObject + i,
+        // WM_COMMAND carries 16 bits of id: entries are numbered by position, not by slot.
+        AppendMenuW(gWindow.objectsMenu, flags, kHostCommandObject + listed,
                     WideFromUtf8(indent + Utf8FromCodePage932(object->name)).c_str());
+        gWindow.listedSlots.push_back(i);
         ++listed;
     }
     if (left)
@@ -192,7 +197,19 @@ void Paint(HDC dc) {
     DeleteObject(bitmap);
 }
 
+// Whether the menu command `id` may run now: while a plug-in command runs
+// (its box or dialog pumps this window's messages), nothing may run another
+// or change the document under it.
+bool CommandAllowed(int id) {
+    if (!gWindow.running) return true;
+    const bool view = id >= kHostCommandView && id <= kHostCommandView + kViewRight;
+    if (view) return true;
+    SetStatus("a command is running: close its window first");
+    return false;
+}
+
 void Command(int id) {
+    if (!CommandAllowed(id)) return;
     if (id == kHostCommandOpen) {
         const std::string path = AskPath(false);
         if (!path.empty()) LoadScene(path);
@@ -216,9 +233,9 @@ void Command(int id) {
         Redraw();
     } else if (id >= kHostCommandPlugin && id < kHostCommandPlugin + int(gWindow.entries.size())) {
         RunHostWindowCommand(id - kHostCommandPlugin, nullptr);
-    } else if (id >= kHostCommandObject && id < kHostCommandObject + int(gHostSession.document.objects.size())) {
-        const int index = id - kHostCommandObject;
-        if (!gHostSession.document.objects[index]) return;
+    } else if (id >= kHostCommandObject && id < kHostCommandObject + int(gWindow.listedSlots.size())) {
+        const int index = gWindow.listedSlots[id - kHostCommandObject];
+        if (index >= int(gHostSession.document.objects.size()) || !gHostSession.document.objects[index]) return;
         gHostSession.document.current = index;
         DocumentChanged();
     }
@@ -336,12 +353,15 @@ void CloseHostWindow() {
 
 void RunHostWindowCommand(int menuIndex, const AutomationScript* script) {
     if (!gWindow.plugin || menuIndex < 0 || menuIndex >= int(gWindow.entries.size())) return;
+    if (!CommandAllowed(kHostCommandPlugin + menuIndex)) return;
     HostDocument before = CopyDocument(gHostSession.document);
     MenuRun run;
     run.menuIndex = menuIndex;
     run.interactive = !script;
     if (script) run.script = *script;
+    gWindow.running = true;
     gWindow.last = RunMenu(*gWindow.plugin, run);
+    gWindow.running = false;
     ++gWindow.runs;
     gWindow.undo = std::move(before);
     gWindow.canUndo = true;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "host/program/Win32Text.h"
+#include "host/session/HostProgress.h"
 #include "host/session/HostSession.h"
 
 PluginImportLog gPluginImportLog;
@@ -12,20 +13,28 @@ PluginImportLog gPluginImportLog;
 namespace {
 
 int WINAPI HookMessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT flags) {
-    BoxCall call;
-    call.caption = caption ? caption : "";
-    call.text = text ? text : "";
-    call.flags = flags;
-    call.ownedByHost = owner != nullptr && owner == static_cast<HWND>(gHostSession.mainWindow);
-    const size_t position = gPluginImportLog.boxes.size();
-    gPluginImportLog.boxes.push_back(call);
+    size_t position = 0;
+    {
+        const HostBusyGuard busy;
+        BoxCall call;
+        call.caption = caption ? caption : "";
+        call.text = text ? text : "";
+        call.flags = flags;
+        call.ownedByHost = owner != nullptr && owner == static_cast<HWND>(gHostSession.mainWindow);
+        position = gPluginImportLog.boxes.size();
+        gPluginImportLog.boxes.push_back(call);
+    }
+    // The box is not busy: a run stuck on it is reported with the box in its record.
     const int answer = MessageBoxA(owner, text, caption, flags);
-    gPluginImportLog.boxes[position].answer = answer;
+    const HostBusyGuard busy;
+    // A log emptied meanwhile (a new run) no longer holds this box.
+    if (position < gPluginImportLog.boxes.size()) gPluginImportLog.boxes[position].answer = answer;
     return answer;
 }
 
 HMODULE WINAPI HookLoadLibraryA(LPCSTR path) {
     HMODULE module = LoadLibraryA(path);
+    const HostBusyGuard busy;
     ++gPluginImportLog.loadCalls;
     if (module) ++gPluginImportLog.loadsSucceeded;
     gPluginImportLog.loadedModules.push_back(module);
@@ -33,8 +42,11 @@ HMODULE WINAPI HookLoadLibraryA(LPCSTR path) {
 }
 
 BOOL WINAPI HookFreeLibrary(HMODULE module) {
-    ++gPluginImportLog.freeCalls;
-    gPluginImportLog.freedModules.push_back(module);
+    {
+        const HostBusyGuard busy;
+        ++gPluginImportLog.freeCalls;
+        gPluginImportLog.freedModules.push_back(module);
+    }
     return FreeLibrary(module);
 }
 

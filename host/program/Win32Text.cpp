@@ -24,16 +24,24 @@ std::string NarrowFrom(UINT codePage, const std::wstring& text) {
     return narrow;
 }
 
-// Like NarrowFrom, but 0 when a character has no form in the code page.
-int NarrowExactly(UINT codePage, const std::wstring& text, std::string* narrow) {
-    narrow->clear();
-    if (text.empty()) return 1;
-    BOOL lossy = FALSE;
-    const int length =
-        WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, text.data(), int(text.size()), nullptr, 0, nullptr, &lossy);
-    narrow->resize(length);
-    WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, text.data(), int(text.size()), &(*narrow)[0], length, nullptr, &lossy);
-    return !lossy;
+// Whether WideCharToMultiByte refuses WC_NO_BEST_FIT_CHARS and a
+// used-default flag for `codePage`: UTF-7, UTF-8 and the stateful or
+// GB18030 code pages (the list the function's documentation gives).
+bool TakesNoFlags(UINT codePage) {
+    switch (codePage) {
+        case 42:
+        case 50220:
+        case 50221:
+        case 50222:
+        case 50225:
+        case 50227:
+        case 50229:
+        case 52936:
+        case 54936:
+        case 65000:
+        case CP_UTF8: return true;
+        default: return codePage >= 57002 && codePage <= 57011;
+    }
 }
 
 }  // namespace
@@ -42,15 +50,35 @@ std::wstring WideFromUtf8(const std::string& text) { return WideFrom(CP_UTF8, te
 
 std::string Utf8FromWide(const std::wstring& text) { return NarrowFrom(CP_UTF8, text); }
 
+int TextInCodePage(unsigned int codePage, const std::wstring& text, std::string* narrow) {
+    narrow->clear();
+    if (text.empty()) return 1;
+    const UINT page = codePage == CP_ACP ? GetACP() : codePage;
+    // UTF-8 takes one flag of its own: a lone surrogate fails instead of becoming U+FFFD.
+    const DWORD flags = page == CP_UTF8 ? WC_ERR_INVALID_CHARS : TakesNoFlags(page) ? 0 : WC_NO_BEST_FIT_CHARS;
+    BOOL lossy = FALSE;
+    BOOL* lossyFlag = TakesNoFlags(page) ? nullptr : &lossy;
+    const int length = WideCharToMultiByte(page, flags, text.data(), int(text.size()), nullptr, 0, nullptr, lossyFlag);
+    // 0 is a failure (a code page or flag refused, an invalid character), not an empty text.
+    if (length <= 0) return 0;
+    narrow->resize(size_t(length));
+    if (WideCharToMultiByte(page, flags, text.data(), int(text.size()), &(*narrow)[0], length, nullptr, lossyFlag) != length) {
+        narrow->clear();
+        return 0;
+    }
+    if (lossy) narrow->clear();
+    return !lossy;
+}
+
 std::string CodePage932FromUtf8(const std::string& text) { return NarrowFrom(kCodePage932, WideFromUtf8(text)); }
 
 int HostNameFromUtf8(const std::string& text, std::string* name) {
-    return NarrowExactly(kCodePage932, WideFromUtf8(text), name);
+    return TextInCodePage(kCodePage932, WideFromUtf8(text), name);
 }
 
 std::string Utf8FromCodePage932(const std::string& text) { return Utf8FromWide(WideFrom(kCodePage932, text)); }
 
-int AnsiFromWide(const std::wstring& text, std::string* ansi) { return NarrowExactly(CP_ACP, text, ansi); }
+int AnsiFromWide(const std::wstring& text, std::string* ansi) { return TextInCodePage(CP_ACP, text, ansi); }
 
 std::string TypedPath(const std::string& path) {
     // The wrapper converts the paths it is given for Wine and passes each

@@ -11,6 +11,9 @@ std::string CodePage932FromUtf8(const std::string& text);          // what the p
 int HostNameFromUtf8(const std::string& text, std::string* name);  // the same; 0 when a character has no form in 932
 std::string Utf8FromCodePage932(const std::string& text);          // what the plug-in gave
 int AnsiFromWide(const std::wstring& text, std::string* ansi);  // the ANSI code page, for paths; 0 when a character has no form there
+// The text in `codePage` (0: the ANSI code page, whichever it is, UTF-8 too); 0 when a character has no form
+// there or the code page refuses the conversion, never a silent empty text.
+int TextInCodePage(unsigned int codePage, const std::wstring& text, std::string* narrow);
 std::string TypedPath(const std::string& path);    // the form the user typed, when the wrapper passed it; else path
 std::string WindowsErrorText(unsigned long code);  // "no such file", "not a Windows DLL", ...; the system's text else
 std::string PathProblem(const std::string& path);  // why a file can't be opened: "no such file", "a folder", ...

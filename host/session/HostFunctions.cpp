@@ -8,6 +8,7 @@
 #include "host/document/HostDocument.h"
 #include "host/session/HostProgress.h"
 #include "host/session/HostSession.h"
+#include "host/session/HostTestFault.h"
 
 namespace {
 
@@ -44,21 +45,14 @@ HostObject* ObjectAt(int index, const char* function) {
 void Log(const char* function, const HostObject* object = nullptr, int code = -1, const float* values = nullptr,
          int valueCount = 0) {
     BumpHostProgress();
-    HostCall call;
-    call.function = function;
-    call.object = HostSessionIndex(object);
-    call.code = code;
-    if (values) call.values.assign(values, values + valueCount);
-    gHostSession.calls.push_back(std::move(call));
+    HostTestFaultPoint(function);
+    gHostSession.calls.add(function, HostSessionIndex(object), code, values, size_t(valueCount));
 }
 
 void LogIndex(const char* function, int objectIndex, int code = -1) {
     BumpHostProgress();
-    HostCall call;
-    call.function = function;
-    call.object = objectIndex;
-    call.code = code;
-    gHostSession.calls.push_back(std::move(call));
+    HostTestFaultPoint(function);
+    gHostSession.calls.add(function, objectIndex, code);
 }
 
 void CopyMatrix(const HostMatrix& source, Matrix4* out) {
@@ -101,14 +95,18 @@ bool FaceInRange(const HostObject* object, int index, const char* function) {
 
 }  // namespace
 
+// Every host function starts with a HostBusyGuard: a report of the watchdog
+// reads the session only while the host's thread is outside them all.
 extern "C" {
 
 WindowHandle VOSSIMER_CALL MQ_GetWindowHandle(void) {
+    const HostBusyGuard busy;
     Log("MQ_GetWindowHandle");
     return gHostSession.mainWindow;
 }
 
 void VOSSIMER_CALL MQ_GetSystemPath(char* buffer, int kind) {
+    const HostBusyGuard busy;
     Log("MQ_GetSystemPath", nullptr, kind);
     const std::string path = kind == kSettingsFolderKind ? gHostSession.systemPath : std::string();
     const size_t length = path.size() < size_t(kSystemPathSize - 1) ? path.size() : size_t(kSystemPathSize - 1);
@@ -117,6 +115,7 @@ void VOSSIMER_CALL MQ_GetSystemPath(char* buffer, int kind) {
 }
 
 void VOSSIMER_CALL MQDoc_Compact(DocumentHandle doc) {
+    const HostBusyGuard busy;
     // Empty slots stay: the plug-in must cope with them either way. A
     // command starts here, so the hierarchy is worked out for what the
     // document is now.
@@ -125,18 +124,21 @@ void VOSSIMER_CALL MQDoc_Compact(DocumentHandle doc) {
 }
 
 int VOSSIMER_CALL MQDoc_GetObjectCount(DocumentHandle doc) {
+    const HostBusyGuard busy;
     Log("MQDoc_GetObjectCount");
     if (!CheckDocumentHandle(doc, "MQDoc_GetObjectCount")) return 0;
     return int(Document().objects.size());
 }
 
 int VOSSIMER_CALL MQDoc_GetCurrentObjectIndex(DocumentHandle doc) {
+    const HostBusyGuard busy;
     Log("MQDoc_GetCurrentObjectIndex");
     if (!CheckDocumentHandle(doc, "MQDoc_GetCurrentObjectIndex")) return -1;
     return Document().current;
 }
 
 ObjectHandle VOSSIMER_CALL MQDoc_GetObject(DocumentHandle doc, int index) {
+    const HostBusyGuard busy;
     LogIndex("MQDoc_GetObject", index);
     if (!CheckDocumentHandle(doc, "MQDoc_GetObject")) return nullptr;
     if (index < 0 || index >= int(Document().objects.size())) return nullptr;
@@ -144,6 +146,7 @@ ObjectHandle VOSSIMER_CALL MQDoc_GetObject(DocumentHandle doc, int index) {
 }
 
 ObjectHandle VOSSIMER_CALL MQDoc_GetParentObject(DocumentHandle doc, ObjectHandle obj) {
+    const HostBusyGuard busy;
     HostObject* object = ObjectOf(obj, "MQDoc_GetParentObject");
     Log("MQDoc_GetParentObject", object);
     if (!CheckDocumentHandle(doc, "MQDoc_GetParentObject") || !object) return nullptr;
@@ -152,6 +155,7 @@ ObjectHandle VOSSIMER_CALL MQDoc_GetParentObject(DocumentHandle doc, ObjectHandl
 }
 
 void VOSSIMER_CALL MQDoc_GetGlobalMatrix(DocumentHandle doc, ObjectHandle obj, Matrix4* out) {
+    const HostBusyGuard busy;
     HostObject* object = ObjectOf(obj, "MQDoc_GetGlobalMatrix");
     Log("MQDoc_GetGlobalMatrix", object);
     CheckDocumentHandle(doc, "MQDoc_GetGlobalMatrix");
@@ -159,6 +163,7 @@ void VOSSIMER_CALL MQDoc_GetGlobalMatrix(DocumentHandle doc, ObjectHandle obj, M
 }
 
 void VOSSIMER_CALL MQDoc_GetGlobalInverseMatrix(DocumentHandle doc, ObjectHandle obj, Matrix4* out) {
+    const HostBusyGuard busy;
     // No object (the parent of a top-level object) has the identity as its
     // inverse global matrix.
     HostObject* object = obj ? ObjectOf(obj, "MQDoc_GetGlobalInverseMatrix") : nullptr;
@@ -172,6 +177,7 @@ void VOSSIMER_CALL MQDoc_GetGlobalInverseMatrix(DocumentHandle doc, ObjectHandle
 }
 
 int VOSSIMER_CALL MQDoc_IsSelectVertex(DocumentHandle doc, int objectIndex, int vertexIndex) {
+    const HostBusyGuard busy;
     if (gHostSession.logVertexCalls) LogIndex("MQDoc_IsSelectVertex", objectIndex);
     if (!CheckDocumentHandle(doc, "MQDoc_IsSelectVertex")) return 0;
     const HostObject* object = ObjectAt(objectIndex, "MQDoc_IsSelectVertex");
@@ -180,6 +186,7 @@ int VOSSIMER_CALL MQDoc_IsSelectVertex(DocumentHandle doc, int objectIndex, int 
 }
 
 int VOSSIMER_CALL MQDoc_IsSelectLine(DocumentHandle doc, int objectIndex, int faceIndex, int lineIndex) {
+    const HostBusyGuard busy;
     if (gHostSession.logVertexCalls) LogIndex("MQDoc_IsSelectLine", objectIndex);
     if (!CheckDocumentHandle(doc, "MQDoc_IsSelectLine")) return 0;
     const HostObject* object = ObjectAt(objectIndex, "MQDoc_IsSelectLine");
@@ -188,6 +195,7 @@ int VOSSIMER_CALL MQDoc_IsSelectLine(DocumentHandle doc, int objectIndex, int fa
 }
 
 int VOSSIMER_CALL MQDoc_IsSelectFace(DocumentHandle doc, int objectIndex, int faceIndex) {
+    const HostBusyGuard busy;
     if (gHostSession.logVertexCalls) LogIndex("MQDoc_IsSelectFace", objectIndex);
     if (!CheckDocumentHandle(doc, "MQDoc_IsSelectFace")) return 0;
     const HostObject* object = ObjectAt(objectIndex, "MQDoc_IsSelectFace");
@@ -196,6 +204,7 @@ int VOSSIMER_CALL MQDoc_IsSelectFace(DocumentHandle doc, int objectIndex, int fa
 }
 
 void VOSSIMER_CALL MQObj_GetName(ObjectHandle obj, char* buffer, int size) {
+    const HostBusyGuard busy;
     HostObject* object = ObjectOf(obj, "MQObj_GetName");
     Log("MQObj_GetName", object);
     if (size <= 0) return;
@@ -206,12 +215,14 @@ void VOSSIMER_CALL MQObj_GetName(ObjectHandle obj, char* buffer, int size) {
 }
 
 int VOSSIMER_CALL MQObj_GetVertexCount(ObjectHandle obj) {
+    const HostBusyGuard busy;
     HostObject* object = ObjectOf(obj, "MQObj_GetVertexCount");
     Log("MQObj_GetVertexCount", object);
     return object ? int(object->vertices.size()) : 0;
 }
 
 void VOSSIMER_CALL MQObj_GetVertex(ObjectHandle obj, int vertexIndex, Point3* out) {
+    const HostBusyGuard busy;
     HostObject* object = ObjectOf(obj, "MQObj_GetVertex");
     if (gHostSession.logVertexCalls) Log("MQObj_GetVertex", object);
     if (!object || !VertexInRange(object, vertexIndex, "MQObj_GetVertex")) {
@@ -222,6 +233,7 @@ void VOSSIMER_CALL MQObj_GetVertex(ObjectHandle obj, int vertexIndex, Point3* ou
 }
 
 void VOSSIMER_CALL MQObj_SetVertex(ObjectHandle obj, int vertexIndex, const Point3* in) {
+    const HostBusyGuard busy;
     HostObject* object = ObjectOf(obj, "MQObj_SetVertex");
     if (gHostSession.logVertexCalls) Log("MQObj_SetVertex", object, -1, &in->x, 3);
     if (!object || !VertexInRange(object, vertexIndex, "MQObj_SetVertex")) return;
@@ -230,12 +242,14 @@ void VOSSIMER_CALL MQObj_SetVertex(ObjectHandle obj, int vertexIndex, const Poin
 }
 
 int VOSSIMER_CALL MQObj_GetFaceCount(ObjectHandle obj) {
+    const HostBusyGuard busy;
     HostObject* object = ObjectOf(obj, "MQObj_GetFaceCount");
     Log("MQObj_GetFaceCount", object);
     return object ? int(object->faces.size()) : 0;
 }
 
 int VOSSIMER_CALL MQObj_GetFacePointCount(ObjectHandle obj, int faceIndex) {
+    const HostBusyGuard busy;
     HostObject* object = ObjectOf(obj, "MQObj_GetFacePointCount");
     if (gHostSession.logVertexCalls) Log("MQObj_GetFacePointCount", object);
     if (!object || !FaceInRange(object, faceIndex, "MQObj_GetFacePointCount")) return 0;
@@ -243,6 +257,7 @@ int VOSSIMER_CALL MQObj_GetFacePointCount(ObjectHandle obj, int faceIndex) {
 }
 
 void VOSSIMER_CALL MQObj_GetFacePointArray(ObjectHandle obj, int faceIndex, int* out) {
+    const HostBusyGuard busy;
     HostObject* object = ObjectOf(obj, "MQObj_GetFacePointArray");
     if (gHostSession.logVertexCalls) Log("MQObj_GetFacePointArray", object);
     if (!object || !FaceInRange(object, faceIndex, "MQObj_GetFacePointArray")) return;
@@ -251,6 +266,7 @@ void VOSSIMER_CALL MQObj_GetFacePointArray(ObjectHandle obj, int faceIndex, int*
 }
 
 int VOSSIMER_CALL MQObj_GetIntValue(ObjectHandle obj, int code) {
+    const HostBusyGuard busy;
     HostObject* object = ObjectOf(obj, "MQObj_GetIntValue");
     Log("MQObj_GetIntValue", object, code);
     if (!object) return 0;
@@ -262,6 +278,7 @@ int VOSSIMER_CALL MQObj_GetIntValue(ObjectHandle obj, int code) {
 }
 
 void VOSSIMER_CALL MQObj_GetFloatArray(ObjectHandle obj, int code, float* out) {
+    const HostBusyGuard busy;
     HostObject* object = ObjectOf(obj, "MQObj_GetFloatArray");
     Log("MQObj_GetFloatArray", object, code);
     if (!object) return;
@@ -275,6 +292,7 @@ void VOSSIMER_CALL MQObj_GetFloatArray(ObjectHandle obj, int code, float* out) {
 }
 
 void VOSSIMER_CALL MQObj_SetFloatArray(ObjectHandle obj, int code, const float* in) {
+    const HostBusyGuard busy;
     HostObject* object = ObjectOf(obj, "MQObj_SetFloatArray");
     const int count = code == kLocalMatrixCode ? 16 : 3;
     Log("MQObj_SetFloatArray", object, code, in, count);
@@ -296,6 +314,7 @@ void VOSSIMER_CALL MQObj_SetFloatArray(ObjectHandle obj, int code, const float* 
 }
 
 void VOSSIMER_CALL MQMatrix_FloatValue(const Matrix4* matrix, int code, float* out) {
+    const HostBusyGuard busy;
     Log("MQMatrix_FloatValue", nullptr, code);
     Point3 scaling, translation;
     EulerAngles rotation;
@@ -325,6 +344,7 @@ void VOSSIMER_CALL MQMatrix_FloatValue(const Matrix4* matrix, int code, float* o
 #define VOSSIMER_REFUSED_CALLED(name)
 #define VOSSIMER_REFUSED_HELD(name)                                              \
     void VOSSIMER_CALL name(void) {                                              \
+        const HostBusyGuard busy;                                                \
         Log(#name);                                                              \
         gHostSession.errors.push_back(#name ": a function no command may call"); \
     }

@@ -4,6 +4,7 @@
 
 HostSession gHostSession;
 std::atomic<unsigned long> gHostProgress{0};
+std::atomic<int> gHostBusy{0};
 
 HostDocumentOpaque* HostDocumentHandle() { return reinterpret_cast<HostDocumentOpaque*>(&gHostSession.document); }
 

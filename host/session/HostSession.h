@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/document/HostDocument.h"
+#include "host/session/HostCallLog.h"
 
 // The session document's hierarchy, worked out once per document state so
 // that every host function answers without a scan or a walk up the
@@ -28,21 +29,13 @@ struct HostHierarchy {
     size_t matricesWorkedOut = 0;                        // global matrices computed since the session began
 };
 
-// One call the plug-in made to a host function.
-struct HostCall {
-    std::string function;       // the host function's name
-    int object = -1;            // index of the object concerned, -1 when none or not an object call
-    int code = -1;              // the code argument, -1 when the function takes none
-    std::vector<float> values;  // floats passed in by the plug-in (frame writes, vertex writes)
-};
-
 // The one document the host serves and what happened to it. Process-wide:
 // written by the host functions, the runner and the tests on the host's
 // thread; read by them there, and by ReportTimeout on the watchdog's thread
 // once the host's thread has stopped making progress.
 struct HostSession {
     HostDocument document;            // the document handed to MQModifyObject
-    std::vector<HostCall> calls;      // every host function call, in order
+    HostCallLog calls;                // every host function call, in order
     std::vector<std::string> errors;  // calls the host refuses: functions no command may call, missing objects
     std::string systemPath;           // what MQ_GetSystemPath(5) returns (a folder, no trailing separator)
     void* mainWindow = nullptr;       // what MQ_GetWindowHandle returns

@@ -1,12 +1,14 @@
 // The bundled host's set of selected lines: what a std::set of pairs gave
 // its callers (membership, size, iteration in increasing order), through
-// its hash table's growth and its lazy sorting.
+// its hash table's growth and its two sorted runs, and a const set that any
+// number of threads walk at once.
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <random>
 #include <set>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -74,6 +76,27 @@ TEST(HostLineSet, IteratesInIncreasingOrderAfterInsertsOutOfOrder) {
     EXPECT_EQ(listed.count({0, 0}), 0u) << "a copy's insert leaves the original as it was";
     copy = {{5, 5}};
     EXPECT_EQ(Walk(copy), (std::vector<Line>{{5, 5}})) << "assigned from a list, the old pairs are gone";
+}
+
+TEST(HostLineSet, AConstSetIsWalkedByManyThreadsAtOnce) {
+    // Enough keys out of order that the short run is merged many times and holds some at the walk.
+    HostLineSet set;
+    std::vector<Line> expected;
+    std::mt19937 random(17);
+    std::set<Line> reference;
+    while (reference.size() < 20000) {
+        const Line line{int(random() % 5000) - 100, int(random() % 8)};
+        if (reference.insert(line).second) set.insert(line);
+    }
+    expected.assign(reference.begin(), reference.end());
+    const HostLineSet& shared = set;
+    std::vector<std::vector<Line>> walks(4);
+    std::vector<std::thread> walkers;
+    for (std::vector<Line>& walk : walks) {
+        walkers.emplace_back([&shared, &walk] { walk = Walk(shared); });
+    }
+    for (std::thread& walker : walkers) walker.join();
+    for (size_t i = 0; i < walks.size(); ++i) EXPECT_EQ(walks[i], expected) << "walk " << i << ": in order, each once";
 }
 
 // Far past the first table, with the quads' pattern of four edges a face and

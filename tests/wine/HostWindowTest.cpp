@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "host/picture/RenderScene.h"
@@ -195,6 +196,103 @@ TEST(HostWindow, DrawsTheDocumentAndTurnsItsViewByDragAndMenu) {
     CloseHostWindow();
     gHostSession.mainWindow = previousMain;
     RemoveSettingsFolder(folder);
+}
+
+TEST(HostWindow, ObjectsMenuReachesObjectsPastSixteenBitsOfSlots) {
+    void* previousMain = WineMainWindow();
+    const PluginModule& plugin = WineEdition("en");
+    ASSERT_NE(plugin.module, nullptr) << "the English edition";
+    // 70 000 slots, empty but the first and the last: menu ids by slot ran past what WM_COMMAND carries.
+    const int slots = 70000;
+    gHostSession.document = HostDocument();
+    gHostSession.document.objects.resize(slots);
+    for (int index : {0, slots - 1}) {
+        gHostSession.document.objects[index] = std::make_unique<HostObject>();
+        gHostSession.document.objects[index]->name = index ? "Far" : "Near";
+    }
+    gHostSession.document.current = 0;
+    HWND window = static_cast<HWND>(OpenHostWindow(plugin, "", kViewIso));
+    ASSERT_NE(window, nullptr) << "the window opens";
+    HMENU objects = Submenu(window, "&Objects");
+    ASSERT_EQ(MenuTexts(objects), (std::vector<std::string>{"Near", "Far"})) << "the two objects";
+    const UINT farId = GetMenuItemID(objects, 1);
+    EXPECT_LE(farId, 0xFFFFu) << "an id that WM_COMMAND carries whole";
+    EXPECT_TRUE(PostAndWait(window, int(farId), [] { return gHostSession.document.current == slots - 1; }))
+        << "choosing Far makes slot 69 999 current";
+    EXPECT_TRUE(PostAndWait(window, int(GetMenuItemID(Submenu(window, "&Objects"), 0)), [] {
+        return gHostSession.document.current == 0;
+    })) << "and Near slot 0 again";
+    CloseHostWindow();
+    gHostSession.document = HostDocument();
+    gHostSession.mainWindow = previousMain;
+}
+
+// A search for the message box of one thread. Written by FindBox.
+struct BoxSearch {
+    DWORD thread;  // the thread whose box is looked for
+    HWND found;    // the box; null when none is open
+};
+
+BOOL CALLBACK FindBox(HWND window, LPARAM context) {
+    BoxSearch& search = *reinterpret_cast<BoxSearch*>(context);
+    wchar_t name[16] = {0};
+    GetClassNameW(window, name, 16);
+    if (GetWindowThreadProcessId(window, nullptr) != search.thread || !IsWindowVisible(window) ||
+        lstrcmpW(name, L"#32770") != 0) {
+        return TRUE;
+    }
+    search.found = window;
+    return FALSE;
+}
+
+// The visible dialog-class window of thread `thread`: a message box; null when none is open.
+HWND OpenBoxOf(DWORD thread) {
+    BoxSearch search{thread, nullptr};
+    EnumWindows(FindBox, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+TEST(HostWindow, RefusesCommandsWhileAnotherCommandsBoxIsOpen) {
+    void* previousMain = WineMainWindow();
+    const PluginModule& plugin = WineEdition("en");
+    ASSERT_NE(plugin.module, nullptr) << "the English edition";
+    std::string error;
+    ASSERT_EQ(StartPlugin(plugin, kDefaultHostVersion, &error), 1) << error;
+    const std::string scene = WineSourcePath("examples/cube.json");
+    std::vector<std::string> warnings;
+    ASSERT_EQ(ReadScene(ReadWineFile(scene), HostNameFromUtf8, &gHostSession.document, &warnings, &error), 1) << error;
+    HWND window = static_cast<HWND>(OpenHostWindow(plugin, scene, kViewIso));
+    ASSERT_NE(window, nullptr) << "the window opens";
+
+    // While Center's question is open, its message loop runs the window's menu commands: a person
+    // chooses Simple and Undo, then cancels the question.
+    std::string statusMeanwhile;
+    bool boxSeen = false;
+    const DWORD uiThread = GetCurrentThreadId();
+    std::thread person([&] {
+        HWND box = nullptr;
+        for (int round = 0; round < 500 && !box; ++round, Sleep(10)) box = OpenBoxOf(uiThread);
+        boxSeen = box != nullptr;
+        if (!box) return;
+        PostMessageW(window, WM_COMMAND, MAKEWPARAM(kHostCommandPlugin + kSimpleEntry, 0), 0);
+        PostMessageW(window, WM_COMMAND, MAKEWPARAM(kHostCommandUndo, 0), 0);
+        // Sent, so it comes back after the posted commands have been handled.
+        DWORD_PTR ignored = 0;
+        SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &ignored);
+        statusMeanwhile = HostWindowStatus();
+        PostMessageW(box, WM_COMMAND, IDCANCEL, 0);
+    });
+    RunHostWindowCommand(kCenterEntry, nullptr);
+    person.join();
+    ASSERT_TRUE(boxSeen) << "Center asked its question";
+    EXPECT_EQ(statusMeanwhile, "a command is running: close its window first") << "the nested commands were refused";
+    EXPECT_EQ(HostWindowRunCount(), 1) << "only Center ran";
+    const RunRecord& last = HostWindowLastRun();
+    ASSERT_EQ(last.boxes.size(), 1u) << "Center's question alone, its log not cleared by a nested run";
+    EXPECT_EQ(last.boxes[0].answer, "cancel") << "answered Cancel";
+    EXPECT_EQ(last.result, 0) << "cancelled";
+    CloseHostWindow();
+    gHostSession.mainWindow = previousMain;
 }
 
 TEST(HostWindow, ReloadsAnObjFileAsObj) {

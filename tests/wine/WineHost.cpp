@@ -96,6 +96,19 @@ WineRun RunWineMenuWithPlugin(const PluginModule& plugin, HostDocument document,
     return run;
 }
 
+// The program's output goes to a file, not a pipe: a Wine process that the
+// program starts (the desktop, when none runs) inherits its handles and
+// would hold a pipe open long after the program ended.
+ProgramRun RunHostProgram(const std::string& arguments, const std::string& folder) {
+    ProgramRun run;
+    const std::string console = folder + "\\console.txt";
+    const std::string command =
+        "\"\"" + WineSourcePath("dist/host/vossimer-host.exe") + "\" " + arguments + " > \"" + console + "\" 2>&1\"";
+    run.exitCode = _wsystem(WideFromUtf8(command).c_str());
+    run.console = ReadWineFile(console);
+    return run;
+}
+
 std::string ReadWineFile(const std::string& path) {
     std::string text;
     ReadWholeFile(path, &text);
@@ -111,17 +124,4 @@ int ReadWinePng(const std::string& path, int* width, int* height, std::vector<un
     rgb->assign(pixels, pixels + size_t(*width) * size_t(*height) * 3);
     stbi_image_free(pixels);
     return 1;
-}
-
-// The program's output goes to a file, not a pipe: a Wine process that the
-// program starts (the desktop, when none runs) inherits its handles and
-// would hold a pipe open long after the program ended.
-ProgramRun RunHostProgram(const std::string& arguments, const std::string& folder) {
-    ProgramRun run;
-    const std::string console = folder + "\\console.txt";
-    const std::string command =
-        "\"\"" + WineSourcePath("dist/host/vossimer-host.exe") + "\" " + arguments + " > \"" + console + "\" 2>&1\"";
-    run.exitCode = _wsystem(WideFromUtf8(command).c_str());
-    run.console = ReadWineFile(console);
-    return run;
 }

@@ -48,15 +48,14 @@ WineRun RunWineMenuOnDocument(const std::string& edition, HostDocument document,
 // The same with a module of the test's own; bound anew first unless `bind` is 0.
 WineRun RunWineMenuWithPlugin(const PluginModule& plugin, HostDocument document, int menuIndex,
                               const WineScript& script, int bind);
-std::string ReadWineFile(const std::string& path);  // a whole file (UTF-8 path); empty when unreadable
-// A PNG file's pixels as RGB rows, top first; 0 when it is no readable PNG.
-int ReadWinePng(const std::string& path, int* width, int* height, std::vector<unsigned char>* rgb);
-
 // What one run of the host program gave. Written by RunHostProgram.
 struct ProgramRun {
     int exitCode = -1;
     std::string console;  // standard output and standard error together
 };
 
-// dist/host/vossimer-host.exe with those arguments; its console goes through a file in `folder`.
+// dist/host/vossimer-host.exe with `arguments`, its console output caught in a file in `folder`.
 ProgramRun RunHostProgram(const std::string& arguments, const std::string& folder);
+std::string ReadWineFile(const std::string& path);  // a whole file (UTF-8 path); empty when unreadable
+// A PNG file's pixels as RGB rows, top first; 0 when it is no readable PNG.
+int ReadWinePng(const std::string& path, int* width, int* height, std::vector<unsigned char>* rgb);
