@@ -93,6 +93,7 @@ struct ObjSurvey {
 };
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsAboveReturn(char c) { return static_cast<unsigned char>(c) > '\r'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 const char* SkipBlanks(const char* p, const char* end) {
@@ -312,7 +313,7 @@ bool CheckObjText(const char* begin, const char* end, ObjSurvey* survey, std::st
         // Most bytes lie above \r: one comparison each, the few below it looked at again.
         const char* lineEnd = p;
         for (;;) {
-            while (lineEnd<end&& static_cast<unsigned char>(*lineEnd)> '\r') ++lineEnd;
+            while (lineEnd < end && IsAboveReturn(*lineEnd)) ++lineEnd;
             if (lineEnd == end || *lineEnd == '\n' || *lineEnd == '\r' || *lineEnd == '\0') break;
             ++lineEnd;
         }
