@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstring>
 #include <istream>
 #include <streambuf>
@@ -127,7 +128,7 @@ std::string Plural(size_t count, const char* one, const char* many) {
 }
 
 // How a vertex coordinate's word reads.
-enum class NumberWord { Number, NotNumber, OutOfRange };
+enum class NumberWord { Number, NotNumber, OutOfRange, Misread };
 
 // The words tinyobjloader reads whole as a number ([+-] digits [. digits]
 // or [+-] . digits, then [eE] [+-] digits); anything after them it would
@@ -156,9 +157,16 @@ NumberWord CheckNumber(const char* p, const char* end) {
     // Only an exponent or a long integer part can leave the float range, so
     // only those are converted here as well.
     if (!exponent && integerDigits <= 38) return NumberWord::Number;
-    if (*start == '+') ++start;
+    const char* digitsStart = *start == '+' ? start + 1 : start;
     float value = 0.0f;
-    return ReadFloatText(start, size_t(end - start), &value) ? NumberWord::Number : NumberWord::OutOfRange;
+    if (!ReadFloatText(digitsStart, size_t(end - digitsStart), &value)) return NumberWord::OutOfRange;
+    // The library scales by a power of 5 in double precision, which runs out
+    // for exponents past about 440: 0e500 becomes NaN. Such a word is
+    // refused rather than read as something else.
+    double read = 0.0;
+    if (!tinyobj::tryParseDouble(start, end, &read) || !(std::fabs(read) <= 3.5e38)) return NumberWord::Misread;
+    const float rounded = float(read);
+    return rounded == value && std::signbit(rounded) == std::signbit(value) ? NumberWord::Number : NumberWord::Misread;
 }
 
 // An integer with an optional sign; the position after its digits, or null
@@ -222,6 +230,9 @@ bool CheckVertex(const char* p, const char* end, size_t line, const char* lineSt
                 const std::string at = Place(line, size_t(p - lineStart) + 1) + ": ";
                 if (read == NumberWord::OutOfRange) {
                     *error = at + std::string(p, wordEnd) + " is outside the 32-bit float range";
+                } else if (read == NumberWord::Misread) {
+                    *error = at + Quoted(p, wordEnd) +
+                             " is not read as its value by the OBJ library: write it with a smaller exponent";
                 } else {
                     *error = at + Quoted(p, wordEnd) + " is not a number" +
                              (WordIs(p, wordEnd, "\\") ? " (a line continued with \\ is not read: join the lines)" : "");
