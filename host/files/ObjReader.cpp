@@ -359,12 +359,6 @@ struct ObjBuild {
     std::vector<ObjPart> groups;   // the parts the g statements start, the objects of a file without o
 };
 
-void StartPart(std::vector<ObjPart>* parts, std::string name, size_t firstFace) {
-    // A statement naming the part being read goes on with it.
-    if (!parts->empty() && parts->back().name == name) return;
-    parts->push_back(ObjPart{std::move(name), firstFace});
-}
-
 void OnVertex(void* data, tinyobj::real_t x, tinyobj::real_t y, tinyobj::real_t z, tinyobj::real_t) {
     static_cast<ObjBuild*>(data)->vertices.push_back(Point3{x, y, z});
 }
@@ -387,7 +381,7 @@ void OnObject(void* data, const char* name) {
     const char* start = SkipBlanks(name, end);
     while (end > start && IsBlank(end[-1])) --end;
     ObjBuild* build = static_cast<ObjBuild*>(data);
-    StartPart(&build->objects, std::string(start, end), build->faces.size());
+    build->objects.push_back(ObjPart{std::string(start, end), build->faces.size()});
 }
 
 void OnGroup(void* data, const char** names, int count) {
@@ -395,7 +389,7 @@ void OnGroup(void* data, const char** names, int count) {
     // A face in several groups belongs to one object, named after them all.
     std::string name = count == 0 ? "default" : names[0];
     for (int i = 1; i < count; ++i) name += std::string(" ") + names[i];
-    StartPart(&build->groups, std::move(name), build->faces.size());
+    build->groups.push_back(ObjPart{std::move(name), build->faces.size()});
 }
 
 // The text for tinyobjloader's stream, read where it stands.
@@ -485,11 +479,8 @@ void CopyPart(const ObjBuild& build, size_t firstFace, size_t endFace, size_t po
 // vertex when the file has no face.
 void BuildDocument(ObjBuild* build, const std::string& defaultName, NameToHost toHost, HostDocument* document,
                    std::vector<std::string>* warnings) {
-    std::vector<ObjPart> parts;
-    StartPart(&parts, defaultName, 0);
-    for (ObjPart& part : build->objects.empty() ? build->groups : build->objects) {
-        StartPart(&parts, std::move(part.name), part.firstFace);
-    }
+    std::vector<ObjPart> parts{ObjPart{defaultName, 0}};
+    for (ObjPart& part : build->objects.empty() ? build->groups : build->objects) parts.push_back(std::move(part));
     std::vector<std::pair<size_t, size_t>> ranges;  // each kept part's index and end face
     for (size_t i = 0; i < parts.size(); ++i) {
         const size_t endFace = i + 1 < parts.size() ? parts[i + 1].firstFace : build->faces.size();
