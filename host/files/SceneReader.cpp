@@ -1,9 +1,11 @@
 #include "host/files/SceneReader.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -16,6 +18,16 @@ namespace {
 
 // The deepest level a scene may give; deeper is a typing error, not a hierarchy.
 const long long kMaxDepth = 1000000;
+// The most arrays and objects open at once: a scene itself needs seven, and a
+// value read over is not kept, but the reader holds one entry per level.
+const size_t kMaxNesting = 64;
+// The most bytes of a key or a number a reason repeats.
+const size_t kEchoLength = 40;
+// A UTF-8 byte-order mark, which editors on Windows put before the text.
+const char kByteOrderMark[] = "\xEF\xBB\xBF";
+// The parser checks a whole UTF-8 sequence once it has read its lead byte:
+// a text that ends on a lead byte is read up to three bytes past its end.
+const size_t kCopyPadding = 4;
 
 // What a container of the scene text is.
 enum class Kind {
@@ -149,14 +161,17 @@ bool BelowOne(const char* text, size_t length) {
     if (p < end && std::from_chars(p + 1 + (p[1] == '+'), end, exponent).ec != std::errc()) {
         return p[1] == '-';  // an exponent too large to hold decides on its own
     }
-    return leading + exponent < 0;
+    return exponent < -leading;  // leading + exponent < 0, without overflow at the largest exponent
 }
 
-// The line and column (from 1, in bytes) of an offset in the text.
+bool StartsWithByteOrderMark(const std::string& text) { return text.compare(0, 3, kByteOrderMark) == 0; }
+
+// The line and column (from 1, in bytes) of an offset in the text; a
+// byte-order mark is no part of the first line.
 std::string LineAndColumn(const std::string& text, size_t offset) {
     if (offset > text.size()) offset = text.size();
     size_t line = 1;
-    size_t lineStart = 0;
+    size_t lineStart = StartsWithByteOrderMark(text) && offset >= 3 ? 3 : 0;
     for (size_t i = 0; i < offset; ++i) {
         if (text[i] == '\n') {
             ++line;
@@ -166,19 +181,170 @@ std::string LineAndColumn(const std::string& text, size_t offset) {
     return "line " + std::to_string(line) + ", column " + std::to_string(offset - lineStart + 1);
 }
 
-// The selection of the object being read, kept aside until the object ends:
-// its indices can be checked only once the vertices and faces are known.
-struct PendingSelection {
-    std::vector<int> vertices;
-    std::vector<int> faces;
-    std::vector<std::pair<int, int>> lines;
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A number as a reason repeats it: its head and tail when it is long.
+std::string NumberEcho(const char* chars, size_t length) {
+    if (length <= kEchoLength) return std::string(chars, length);
+    return std::string(chars, 24) + "..." + std::string(chars + length - 12, 12);
+}
+
+bool PlainWord(const char* chars, size_t length) {
+    if (length == 0 || length > kEchoLength || IsDigit(chars[0])) return false;
+    for (size_t i = 0; i < length; ++i) {
+        const char c = chars[i];
+        if (!IsDigit(c) && !(c >= 'a' && c <= 'z') && !(c >= 'A' && c <= 'Z') && c != '_') return false;
+    }
+    return true;
+}
+
+// A key as a step of a path: `.name` for a plain word (`name` at the start
+// of the path), otherwise `["..."]` with control characters and lone
+// surrogates escaped and at most kEchoLength bytes of it given, the rest
+// shown as `...` after the quote: the reason stays one short line, whatever
+// the key holds.
+std::string KeyStep(const char* chars, size_t length, bool first) {
+    if (PlainWord(chars, length)) return (first ? "" : ".") + std::string(chars, length);
+    std::string step = "[\"";
+    size_t i = 0;
+    while (i < length) {
+        const unsigned char c = static_cast<unsigned char>(chars[i]);
+        const size_t n = std::min(length - i, size_t(c < 0xC0 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4));
+        if (i + n > kEchoLength) break;
+        const unsigned next = n > 1 ? static_cast<unsigned char>(chars[i + 1]) & 0x3Fu : 0;
+        const unsigned code = n == 2 ? (c & 0x1Fu) << 6 | next
+                              : n == 3 ? (c & 0x0Fu) << 12 | next << 6 | (static_cast<unsigned char>(chars[i + 2]) & 0x3Fu)
+                                       : c;
+        // Below U+0020, U+007F to U+009F (a lone byte past 0x7F only in a text the parser refused), surrogates.
+        const bool escaped = n == 1   ? c < 0x20 || c >= 0x7F
+                             : n == 2 ? code < 0xA0
+                                      : n == 3 && code >= 0xD800 && code < 0xE000;
+        if (escaped) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\u%04x", code);
+            step += hex;
+        } else {
+            if (c == '"' || c == '\\') step += '\\';
+            step.append(chars + i, n);
+        }
+        i += n;
+    }
+    return step + (i < length ? "\"...]" : "\"]");
+}
+
+// The escape of the lone surrogate in the string whose opening quote is at
+// `quote`, or the quote when it has none: the parser has checked that every
+// high surrogate has its low one, so a low one alone is the lone one.
+size_t LoneSurrogateEscape(const std::string& text, size_t quote) {
+    for (size_t i = quote + 1; i + 5 < text.size() && text[i] != '"'; ++i) {
+        if (text[i] != '\\') continue;
+        if (text[i + 1] != 'u') {
+            ++i;
+            continue;
+        }
+        unsigned code = 0;
+        std::from_chars(text.data() + i + 2, text.data() + i + 6, code, 16);
+        if (code >= 0xDC00 && code <= 0xDFFF) return i;
+        i += code >= 0xD800 && code <= 0xDBFF ? 11 : 5;
+    }
+    return quote;
+}
+
+// Whether UTF-8 text from the parser holds a surrogate, which it lets an
+// escape give (as ED A0..BF ..) although UTF-8 has no such character.
+bool HoldsSurrogate(const char* chars, size_t length) {
+    for (size_t i = 0; i + 1 < length; ++i) {
+        if (static_cast<unsigned char>(chars[i]) == 0xED && static_cast<unsigned char>(chars[i + 1]) >= 0xA0)
+            return true;
+    }
+    return false;
+}
+
+// A number whose digits the parser's double cannot hold: more than about 308
+// before the point, or an exponent past 308. The parser refuses it; the
+// reader reads it as written while the parser is shown a 0 in its place.
+struct LongNumber {
+    size_t offset;  // where it starts in the text
+    size_t length;  // its bytes
+};
+
+// The numbers of the text that the parser would refuse as too big, found the
+// way the parser goes over strings, up to the end or a NUL.
+std::vector<LongNumber> FindLongNumbers(const std::string& text) {
+    std::vector<LongNumber> found;
+    const size_t end = std::strlen(text.c_str());
+    size_t i = StartsWithByteOrderMark(text) ? 3 : 0;
+    while (i < end) {
+        const char c = text[i];
+        if (c == '"') {
+            for (++i; i < end && text[i] != '"'; ++i) {
+                if (text[i] == '\\') ++i;
+            }
+            ++i;
+            continue;
+        }
+        if (c != '-' && !IsDigit(c)) {
+            ++i;
+            continue;
+        }
+        const size_t start = i;
+        if (c == '-') ++i;
+        const size_t integer = i;
+        while (i < end && IsDigit(text[i])) ++i;
+        const size_t integerDigits = i - integer;
+        if (i < end && text[i] == '.') {
+            for (++i; i < end && IsDigit(text[i]);) ++i;
+        }
+        size_t exponentDigits = 0;
+        bool positive = false;
+        if (i < end && (text[i] == 'e' || text[i] == 'E')) {
+            ++i;
+            positive = i >= end || text[i] != '-';
+            if (i < end && (text[i] == '+' || text[i] == '-')) ++i;
+            const size_t digits = i;
+            while (i < end && IsDigit(text[i])) ++i;
+            exponentDigits = i - digits;
+        }
+        if (integerDigits > 300 || (positive && exponentDigits >= 3)) found.push_back(LongNumber{start, i - start});
+    }
+    return found;
+}
+
+// The largest index of a list read before the count that bounds it was
+// known, and where it stands: the list is in range when this one is.
+struct LargestIndex {
+    int value = -1;
+    size_t offset = 0;  // where in the text
+    int outer = 0;      // the face of a face's point
+    int inner = 0;      // its place in the face or the list
+};
+
+// A selected line read before the object's faces.
+struct PendingLine {
+    int face;
+    int edge;
+    size_t faceOffset;  // where each stands in the text
+    size_t edgeOffset;
+};
+
+// The indices of the object being read that came before the vertices or
+// faces they name, checked when the object ends. The selected ones are kept
+// out of the object's sets until then: a set holds a flag for every index
+// up to its largest.
+struct PendingIndices {
+    LargestIndex facePoint;          // the faces' points, against the vertices
+    LargestIndex selectedVertex;     // against the vertices
+    LargestIndex selectedFace;       // against the faces
+    std::vector<int> vertices;       // selected vertices
+    std::vector<int> faces;          // selected faces
+    std::vector<PendingLine> lines;  // selected lines
 };
 
 class SceneHandler : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, SceneHandler> {
 public:
     SceneHandler(const std::string& text, rapidjson::InsituStringStream& stream, NameToHost toHost,
-                 HostDocument* document, std::vector<std::string>* warnings)
-        : text(text), stream(stream), toHost(toHost), document(document), warnings(warnings) {
+                 const std::vector<LongNumber>& longNumbers, HostDocument* document, std::vector<std::string>* warnings)
+        : text(text), stream(stream), toHost(toHost), longNumbers(longNumbers), document(document), warnings(warnings) {
         stack.reserve(16);
         stack.push_back(Frame{Kind::Top, nullptr, 0, 0, 0, Field::None});
     }
@@ -200,6 +366,11 @@ public:
         // The reader calls this with its position still at the opening quote.
         const Slot slot = Expected();
         if (slot == Slot::Name) {
+            if (HoldsSurrogate(chars, length)) {
+                const size_t escape = LoneSurrogateEscape(text, stream.Tell());
+                return Fail(ValuePath() + AtOffset(escape),
+                            text.substr(escape, 6) + " is a lone surrogate, not a character");
+            }
             if (!toHost(std::string(chars, length), &object->name)) {
                 return Fail(Location(0), "has characters outside the host's character set");
             }
@@ -224,13 +395,20 @@ public:
     }
 
     // The reader calls this with its position still at the number's start.
-    bool RawNumber(const char* chars, rapidjson::SizeType length, bool) {
+    bool RawNumber(const char* chars, rapidjson::SizeType given, bool) {
+        size_t length = given;
+        while (nextLong < longNumbers.size() && longNumbers[nextLong].offset < stream.Tell()) ++nextLong;
+        if (nextLong < longNumbers.size() && longNumbers[nextLong].offset == stream.Tell()) {
+            chars = text.data() + longNumbers[nextLong].offset;
+            length = longNumbers[nextLong].length;
+            ++nextLong;
+        }
         const Slot slot = Expected();
         switch (slot) {
             case Slot::Coordinate: {
                 float value = 0.0f;
                 if (!ReadFloatText(chars, length, &value)) {
-                    return Fail(Location(0), std::string(chars, length) + " is outside the 32-bit float range");
+                    return Fail(Location(0), NumberEcho(chars, length) + " is outside the 32-bit float range");
                 }
                 return Store(value);
             }
@@ -240,7 +418,7 @@ public:
                 const IntegerText read = ReadInteger(chars, length, &value);
                 if (read == IntegerText::Fraction) return Refuse(slot, 0);
                 if (read == IntegerText::TooLarge || value < 0 || value > INT_MAX) {
-                    return Fail(Location(0), "index " + std::string(chars, length) + " out of range");
+                    return Fail(Location(0), "index " + NumberEcho(chars, length) + " out of range");
                 }
                 return StoreIndex(int(value));
             }
@@ -249,7 +427,7 @@ public:
                 const IntegerText read = ReadInteger(chars, length, &value);
                 if (read == IntegerText::Fraction) return Refuse(slot, 0);
                 if (read == IntegerText::TooLarge || value < INT_MIN || value > INT_MAX) {
-                    return Fail(Location(0), std::string(chars, length) + " does not fit in a 32-bit index");
+                    return Fail(Location(0), NumberEcho(chars, length) + " does not fit in a 32-bit index");
                 }
                 document->current = int(value);
                 return Done();
@@ -282,8 +460,7 @@ public:
             return true;
         }
         top.pending = Field::None;
-        const std::string name(chars, length);
-        return Fail(Path() + (top.kind == Kind::Scene ? name : "." + name) + At(0), "unknown field");
+        return Fail(Path() + KeyStep(chars, length, top.kind == Kind::Scene) + At(0), "unknown field");
     }
 
     bool StartObject() {
@@ -293,7 +470,7 @@ public:
             case Slot::ObjectSlot:
                 document->objects.push_back(std::make_unique<HostObject>());
                 object = document->objects.back().get();
-                selection = PendingSelection();
+                pending = PendingIndices();
                 return Open(Kind::Object);
             case Slot::Selection: return Open(Kind::Select);
             case Slot::Any: return Open(Kind::Skipped);
@@ -321,7 +498,7 @@ public:
             case Slot::FaceList: return Open(Kind::Faces);
             case Slot::FaceArray: return Open(Kind::Face);
             case Slot::IndexList:
-                indexList = stack.back().pending == Field::SelectVertices ? &selection.vertices : &selection.faces;
+                selectingVertices = stack.back().pending == Field::SelectVertices;
                 return Open(Kind::Indices);
             case Slot::LineList: return Open(Kind::Lines);
             case Slot::LinePair: return Open(Kind::Line);
@@ -406,24 +583,69 @@ private:
         return Done();
     }
 
-    // An index of a face or a selection; checked against the object once it ends.
+    // An index of a face or a selection: checked here when the count it is
+    // bounded by is known, else noted and checked when the object ends.
     bool StoreIndex(int value) {
-        Frame& top = stack.back();
+        const Frame& top = stack.back();
+        const size_t at = stream.Tell();
         switch (top.kind) {
-            case Kind::Face: object->faces.addPoint(value); break;
-            case Kind::Indices: indexList->push_back(value); break;
+            case Kind::Face:
+                if (!Known(Field::Vertices)) {
+                    Note(&pending.facePoint, value, at, top.index, top.count);
+                } else if (value >= int(object->vertices.size())) {
+                    return Fail(Location(0), OutOfRange(value, int(object->vertices.size()), "vertices"));
+                }
+                object->faces.addPoint(value);
+                break;
+            case Kind::Indices: {
+                const Field bound = selectingVertices ? Field::Vertices : Field::Faces;
+                if (!Known(bound)) {
+                    Note(selectingVertices ? &pending.selectedVertex : &pending.selectedFace, value, at, 0, top.count);
+                    (selectingVertices ? pending.vertices : pending.faces).push_back(value);
+                    break;
+                }
+                const int count = selectingVertices ? int(object->vertices.size()) : int(object->faces.size());
+                if (value >= count)
+                    return Fail(Location(0), OutOfRange(value, count, selectingVertices ? "vertices" : "faces"));
+                (selectingVertices ? object->selectedVertices : object->selectedFaces).insert(value);
+                break;
+            }
             default:
                 if (top.count >= 2) return Fail(Path() + At(0), "expected [face, edge]");
-                if (top.count == 0) {
-                    selection.lines.push_back({value, 0});
+                if (!Known(Field::Faces)) {
+                    if (top.count == 0) {
+                        pending.lines.push_back(PendingLine{value, 0, at, 0});
+                    } else {
+                        pending.lines.back().edge = value;
+                        pending.lines.back().edgeOffset = at;
+                    }
+                } else if (top.count == 0) {
+                    if (value >= int(object->faces.size())) {
+                        return Fail(Location(0), OutOfRange(value, int(object->faces.size()), "faces"));
+                    }
+                    lineFace = value;
                 } else {
-                    selection.lines.back().second = value;
+                    const int edges = int(object->faces[lineFace].size());
+                    if (value >= edges) return Fail(Location(0), OutOfRange(value, edges, "edges"));
+                    object->selectedLines.insert({lineFace, value});
                 }
         }
         return Done();
     }
 
+    // Whether a field of the object being read has been read whole: a field
+    // is given once, and indices are read inside another field.
+    bool Known(Field field) const { return (stack[3].seen & (1u << unsigned(field))) != 0; }
+
+    static void Note(LargestIndex* largest, int value, size_t offset, int outer, int inner) {
+        if (value > largest->value) *largest = LargestIndex{value, offset, outer, inner};
+    }
+
     bool Open(Kind kind) {
+        if (stack.size() > kMaxNesting) {
+            return Fail(OuterSkippedPath() + At(0),
+                        "arrays and objects nested more than " + std::to_string(kMaxNesting) + " deep");
+        }
         const Frame& parent = stack.back();
         const bool member = parent.kind == Kind::Scene || parent.kind == Kind::Object || parent.kind == Kind::Select;
         stack.push_back(Frame{kind, member ? PendingName(parent) : nullptr, parent.count, 0, 0, Field::None});
@@ -441,42 +663,42 @@ private:
         return true;
     }
 
-    // The indices of the object just read against its vertices and faces,
-    // then its depth against the object before it.
+    // The indices of the object just read that came before what bounds
+    // them, then its depth against the object before it.
     bool FinishObject() {
         const int vertexCount = int(object->vertices.size());
         const int faceCount = int(object->faces.size());
         const std::string at = Path();
-        for (int f = 0; f < faceCount; ++f) {
-            const HostFaceList::Face face = object->faces[f];
-            for (size_t p = 0; p < face.size(); ++p) {
-                if (face[p] >= vertexCount) {
-                    return Fail(at + ".faces" + Index(f) + Index(int(p)), OutOfRange(face[p], vertexCount, "vertices"));
-                }
-            }
+        const LargestIndex& point = pending.facePoint;
+        if (point.value >= vertexCount) {
+            return Fail(at + ".faces" + Index(point.outer) + Index(point.inner) + AtOffset(point.offset),
+                        OutOfRange(point.value, vertexCount, "vertices"));
         }
-        for (size_t i = 0; i < selection.vertices.size(); ++i) {
-            const int vertex = selection.vertices[i];
-            if (vertex >= vertexCount) {
-                return Fail(at + ".select.vertices" + Index(int(i)), OutOfRange(vertex, vertexCount, "vertices"));
-            }
-            object->selectedVertices.insert(vertex);
+        const LargestIndex& vertex = pending.selectedVertex;
+        if (vertex.value >= vertexCount) {
+            return Fail(at + ".select.vertices" + Index(vertex.inner) + AtOffset(vertex.offset),
+                        OutOfRange(vertex.value, vertexCount, "vertices"));
         }
-        for (size_t i = 0; i < selection.faces.size(); ++i) {
-            const int face = selection.faces[i];
-            if (face >= faceCount)
-                return Fail(at + ".select.faces" + Index(int(i)), OutOfRange(face, faceCount, "faces"));
-            object->selectedFaces.insert(face);
+        const LargestIndex& face = pending.selectedFace;
+        if (face.value >= faceCount) {
+            return Fail(at + ".select.faces" + Index(face.inner) + AtOffset(face.offset),
+                        OutOfRange(face.value, faceCount, "faces"));
         }
-        object->selectedLines.reserve(selection.lines.size());
-        for (size_t i = 0; i < selection.lines.size(); ++i) {
-            const std::pair<int, int> line = selection.lines[i];
+        for (size_t i = 0; i < pending.lines.size(); ++i) {
+            const PendingLine& line = pending.lines[i];
             const std::string lineAt = at + ".select.lines" + Index(int(i));
-            if (line.first >= faceCount) return Fail(lineAt + "[0]", OutOfRange(line.first, faceCount, "faces"));
-            const int edges = int(object->faces[line.first].size());
-            if (line.second >= edges) return Fail(lineAt + "[1]", OutOfRange(line.second, edges, "edges"));
-            object->selectedLines.insert(line);
+            if (line.face >= faceCount) {
+                return Fail(lineAt + "[0]" + AtOffset(line.faceOffset), OutOfRange(line.face, faceCount, "faces"));
+            }
+            const int edges = int(object->faces[line.face].size());
+            if (line.edge >= edges) {
+                return Fail(lineAt + "[1]" + AtOffset(line.edgeOffset), OutOfRange(line.edge, edges, "edges"));
+            }
         }
+        for (int index : pending.vertices) object->selectedVertices.insert(index);
+        for (int index : pending.faces) object->selectedFaces.insert(index);
+        object->selectedLines.reserve(object->selectedLines.size() + pending.lines.size());
+        for (const PendingLine& line : pending.lines) object->selectedLines.insert({line.face, line.edge});
         WarnOfDepth();
         previous = int(document->objects.size()) - 1;
         return true;
@@ -518,9 +740,12 @@ private:
     }
 
     // Where the innermost container is, as a path from the scene: objects[2].vertices[7].
-    std::string Path() const {
+    std::string Path() const { return Path(stack.size()); }
+
+    // The path of the container `levels` entries up the stack.
+    std::string Path(size_t levels) const {
         std::string path;
-        for (size_t i = 2; i < stack.size(); ++i) {
+        for (size_t i = 2; i < levels; ++i) {
             if (stack[i].field) {
                 if (stack[i - 1].kind != Kind::Scene) path += ".";
                 path += stack[i].field;
@@ -531,10 +756,21 @@ private:
         return path;
     }
 
+    // The path of the outermost value read over, where the innermost is.
+    std::string OuterSkippedPath() const {
+        for (size_t i = 0; i < stack.size(); ++i) {
+            if (stack[i].kind == Kind::Skipped) return Path(i + 1);
+        }
+        return Path();
+    }
+
     // Where the value being read is: the container's path and the value's own
     // field or index, then the line and column of the text `back` bytes
     // before the reader's position.
-    std::string Location(size_t back) const {
+    std::string Location(size_t back) const { return ValuePath() + At(back); }
+
+    // The path of the value being read.
+    std::string ValuePath() const {
         const Frame& top = stack.back();
         std::string path = Path();
         if (top.kind == Kind::Scene || top.kind == Kind::Object || top.kind == Kind::Select) {
@@ -543,13 +779,15 @@ private:
         } else if (top.kind != Kind::Top) {
             path += Index(top.count);
         }
-        return path + At(back);
+        return path;
     }
 
     std::string At(size_t back) const {
         const size_t offset = stream.Tell();
-        return " (" + LineAndColumn(text, offset >= back ? offset - back : 0) + ")";
+        return AtOffset(offset >= back ? offset - back : 0);
     }
+
+    std::string AtOffset(size_t offset) const { return " (" + LineAndColumn(text, offset) + ")"; }
 
     bool Refuse(Slot slot, size_t back) { return Fail(Location(back), Expectation(slot)); }
 
@@ -559,18 +797,21 @@ private:
         return false;
     }
 
-    const std::string& text;                // the scene text, for line and column
-    rapidjson::InsituStringStream& stream;  // the reader's position in its copy
-    NameToHost toHost;                      // the name conversion
-    HostDocument* document;                 // filled as the text is read
-    std::vector<std::string>* warnings;     // what the reader says of odd parts
-    std::vector<Frame> stack;               // open containers, innermost last
-    HostObject* object = nullptr;           // the object being read
-    float* target = nullptr;                // the triple being read
-    std::vector<int>* indexList = nullptr;  // the selection list being read
-    PendingSelection selection;             // the selection of the object being read
-    int previous = -1;                      // index of the last object read, -1 before the first
-    std::string error;                      // what stopped the reading
+    const std::string& text;                     // the scene text, for line and column
+    rapidjson::InsituStringStream& stream;       // the reader's position in its copy
+    NameToHost toHost;                           // the name conversion
+    const std::vector<LongNumber>& longNumbers;  // numbers the parser is shown as 0, in order
+    size_t nextLong = 0;                         // the next of them to come
+    HostDocument* document;                      // filled as the text is read
+    std::vector<std::string>* warnings;          // what the reader says of odd parts
+    std::vector<Frame> stack;                    // open containers, innermost last
+    HostObject* object = nullptr;                // the object being read
+    float* target = nullptr;                     // the triple being read
+    bool selectingVertices = false;              // the selection list being read: vertices, else faces
+    int lineFace = 0;                            // the face of the selected line being read
+    PendingIndices pending;                      // what of the object being read waits for its end
+    int previous = -1;                           // index of the last object read, -1 before the first
+    std::string error;                           // what stopped the reading
 };
 
 // The reader's own reason for a text that is not JSON, with a hint where
@@ -584,6 +825,46 @@ std::string SyntaxError(const std::string& text, rapidjson::ParseErrorCode code,
         reason = "NaN and Infinity are not JSON numbers; write the strings \"NaN\", \"Infinity\" or \"-Infinity\"";
     }
     return "scene: not valid JSON at " + LineAndColumn(text, offset) + ": " + reason;
+}
+
+// One reading of the text into `read`, the numbers too long for the parser
+// handed over as written; false with the reason, or with none on a first
+// reading that the parser stopped at such a number.
+bool ReadOnce(const std::string& text, NameToHost toHost, bool first, const std::vector<LongNumber>& longNumbers,
+              HostDocument* read, std::vector<std::string>* said, std::string* reason) {
+    // Read in place in a copy: the numbers are handed over where they stand,
+    // not copied out one by one, and the text stays as given for the messages.
+    std::vector<char> copy(text.size() + kCopyPadding, '\0');
+    std::memcpy(copy.data(), text.data(), text.size());
+    for (const LongNumber& number : longNumbers) {
+        copy[number.offset] = '0';
+        std::memset(copy.data() + number.offset + 1, ' ', number.length - 1);
+    }
+    rapidjson::InsituStringStream stream(copy.data());
+    if (StartsWithByteOrderMark(text)) {
+        for (int i = 0; i < 3; ++i) stream.Take();
+        said->push_back(
+            "scene: starts with a UTF-8 byte-order mark, which JSON has no place for; read as if it were not there");
+    }
+    SceneHandler handler(text, stream, toHost, longNumbers, read, said);
+    rapidjson::Reader reader;
+    const rapidjson::ParseResult parsed =
+        reader.Parse<rapidjson::kParseInsituFlag | rapidjson::kParseIterativeFlag |
+                     rapidjson::kParseNumbersAsStringsFlag | rapidjson::kParseValidateEncodingFlag>(stream, handler);
+    if (!parsed) {
+        if (!handler.Error().empty()) {
+            *reason = handler.Error();
+        } else if (!first || parsed.Code() != rapidjson::kParseErrorNumberTooBig) {
+            *reason = SyntaxError(text, parsed.Code(), parsed.Offset());
+        }
+        return false;
+    }
+    // A NUL inside the text would end the reader early.
+    if (stream.Tell() < text.size()) {
+        *reason = "scene: not valid JSON at " + LineAndColumn(text, stream.Tell()) + ": a NUL character";
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -605,22 +886,16 @@ int ReadScene(const std::string& text, NameToHost toHost, HostDocument* document
               std::string* error) {
     HostDocument read;
     std::vector<std::string> said;
-    // Read in place in a copy: the numbers are handed over where they stand,
-    // not copied out one by one, and the text stays as given for the messages.
-    std::vector<char> copy(text.c_str(), text.c_str() + text.size() + 1);
-    rapidjson::InsituStringStream stream(copy.data());
-    SceneHandler handler(text, stream, toHost, &read, &said);
-    rapidjson::Reader reader;
-    const rapidjson::ParseResult parsed =
-        reader.Parse<rapidjson::kParseInsituFlag | rapidjson::kParseIterativeFlag |
-                     rapidjson::kParseNumbersAsStringsFlag | rapidjson::kParseValidateEncodingFlag>(stream, handler);
-    if (!parsed) {
-        *error = handler.Error().empty() ? SyntaxError(text, parsed.Code(), parsed.Offset()) : handler.Error();
-        return 0;
+    std::string reason;
+    bool readWhole = ReadOnce(text, toHost, true, std::vector<LongNumber>(), &read, &said, &reason);
+    if (!readWhole && reason.empty()) {
+        // Numbers too long for the parser: read again, with those handed over as written.
+        read = HostDocument();
+        said.clear();
+        readWhole = ReadOnce(text, toHost, false, FindLongNumbers(text), &read, &said, &reason);
     }
-    // A NUL inside the text would end the reader early.
-    if (stream.Tell() < text.size()) {
-        *error = "scene: not valid JSON at " + LineAndColumn(text, stream.Tell()) + ": a NUL character";
+    if (!readWhole) {
+        *error = reason;
         return 0;
     }
     *document = std::move(read);

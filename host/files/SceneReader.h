@@ -16,8 +16,10 @@ typedef int (*NameToHost)(const std::string& name, std::string* converted);
 int TakeNameBytes(const std::string& name, std::string* converted);  // names pass unchanged (native runs)
 
 // Fills `document` from scene text; 0 with a one-line reason that says where
-// in `error` when the text is malformed. How an odd but readable part was
-// read (a depth that skips levels) goes to `warnings`, one sentence each.
+// (a line and column) in `error` when the text is malformed, leaving
+// `document` and `warnings` as they were. How an odd but readable part was
+// read (a leading UTF-8 byte-order mark, a depth that skips levels) goes to
+// `warnings`, one sentence each.
 int ReadScene(const std::string& text, NameToHost toHost, HostDocument* document, std::vector<std::string>* warnings,
               std::string* error);
 // A JSON number's text as the nearest float (a tiny one as a signed zero);

@@ -7,6 +7,7 @@
 #include "host/session/HostFunctions.h"
 #include "plugin/HostBinding.h"
 #include "plugin/PlatformUi.h"
+#include "tests/native/SceneBits.h"
 
 namespace {
 
@@ -17,14 +18,6 @@ std::vector<ShownBox> gShownBoxes;  // boxes shown since the reset
 int gMainWindowTag;
 
 HostFunction ResolveNative(void*, const char* name) { return FindHostExport(name); }
-
-void AppendBits(std::string* out, float value) {
-    unsigned int bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    char text[16];
-    std::snprintf(text, sizeof text, "%08x ", bits);
-    *out += text;
-}
 
 }  // namespace
 
@@ -61,36 +54,7 @@ void ScriptBoxAnswers(const std::vector<int>& answers) { gScriptedAnswers.assign
 
 const std::vector<ShownBox>& ShownBoxes() { return gShownBoxes; }
 
-std::string DocumentSnapshot() {
-    const HostDocument& document = gHostSession.document;
-    std::string out = "current " + std::to_string(document.current) + "\n";
-    for (const auto& slot : document.objects) {
-        if (!slot) {
-            out += "empty\n";
-            continue;
-        }
-        const HostObject& o = *slot;
-        out += o.name + " depth " + std::to_string(o.depth) + " frame ";
-        for (float v : {o.scaling.x, o.scaling.y, o.scaling.z, o.rotation.yaw, o.rotation.pitch, o.rotation.roll,
-                        o.translation.x, o.translation.y, o.translation.z}) {
-            AppendBits(&out, v);
-        }
-        out += "\nvertices ";
-        for (const Point3& p : o.vertices) {
-            AppendBits(&out, p.x);
-            AppendBits(&out, p.y);
-            AppendBits(&out, p.z);
-        }
-        out += "\nfaces ";
-        for (const auto& face : o.faces) {
-            for (int index : face) out += std::to_string(index) + ",";
-            out += " ";
-        }
-        out += "\nselection " + std::to_string(o.selectedVertices.size()) + " " +
-               std::to_string(o.selectedFaces.size()) + " " + std::to_string(o.selectedLines.size()) + "\n";
-    }
-    return out;
-}
+std::string DocumentSnapshot() { return DocumentBits(gHostSession.document); }
 
 int CountCalls(const std::string& function, int code) {
     int count = 0;

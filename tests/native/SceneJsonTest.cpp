@@ -60,9 +60,10 @@ TEST(SceneJson, ReadsEveryFieldAndDefaultsTheOmittedOnes) {
 
 TEST(SceneJson, RefusesMalformedScenesSayingWhatAndWhere) {
     struct Case {
-        const char* scene;
-        const char* message;  // the whole one-line reason
+        std::string scene;
+        std::string message;  // the whole one-line reason
     };
+    const std::string zeros(400, '0');
     const Case cases[] = {
         {"{", "scene: not valid JSON at line 1, column 2: missing a name for object member"},
         {"", "scene: not valid JSON at line 1, column 1: the document is empty"},
@@ -103,30 +104,127 @@ TEST(SceneJson, RefusesMalformedScenesSayingWhatAndWhere) {
         {R"({"objects": [{"translation": [0, 0, -3.5e38]}]})",
          "objects[0].translation[2] (line 1, column 37): -3.5e38 is outside the 32-bit float range"},
         {R"({"objects": [{"vertices": [[0,0,0]], "faces": [[0, 1, 0]]}]})",
-         "objects[0].faces[0][1]: index 1 out of range (1 vertices)"},
+         "objects[0].faces[0][1] (line 1, column 52): index 1 out of range (1 vertices)"},
         {R"({"objects": [{"faces": [[0, -1]], "vertices": [[0,0,0]]}]})",
          "objects[0].faces[0][1] (line 1, column 29): index -1 out of range"},
         {R"({"objects": [{"faces": [[2147483648]]}]})",
          "objects[0].faces[0][0] (line 1, column 26): index 2147483648 out of range"},
         {R"({"objects": [{"faces": [[0.0]]}]})", "objects[0].faces[0][0] (line 1, column 26): expected an integer"},
         {R"({"objects": [{"vertices": [[0,0,0]], "select": {"vertices": [1]}}]})",
-         "objects[0].select.vertices[0]: index 1 out of range (1 vertices)"},
+         "objects[0].select.vertices[0] (line 1, column 62): index 1 out of range (1 vertices)"},
         {R"({"objects": [{"vertices": [[0,0,0]], "select": {"faces": [0]}}]})",
-         "objects[0].select.faces[0]: index 0 out of range (0 faces)"},
+         "objects[0].select.faces[0] (line 1, column 59): index 0 out of range (0 faces)"},
         {R"({"objects": [{"vertices": [[0,0,0],[1,0,0],[0,1,0]], "faces": [[0,1,2]], "select": {"lines": [[0, 3]]}}]})",
-         "objects[0].select.lines[0][1]: index 3 out of range (3 edges)"},
+         "objects[0].select.lines[0][1] (line 1, column 99): index 3 out of range (3 edges)"},
+        // Indices read before what bounds them are checked when the object
+        // ends; the largest out of range is named, at its place.
+        {"{\"objects\": [{\"faces\": [[0, 5, 2],\n [9, 9]], \"vertices\": [[0,0,0]]}]}",
+         "objects[0].faces[1][0] (line 2, column 3): index 9 out of range (1 vertices)"},
+        {R"({"objects": [{"select": {"vertices": [0, 4, 2]}, "vertices": [[0,0,0]]}]})",
+         "objects[0].select.vertices[1] (line 1, column 42): index 4 out of range (1 vertices)"},
+        {R"({"objects": [{"select": {"faces": [1]}, "faces": [[0]], "vertices": [[0,0,0]]}]})",
+         "objects[0].select.faces[0] (line 1, column 36): index 1 out of range (1 faces)"},
+        {R"({"objects": [{"select": {"lines": [[0, 0], [1, 0]]}, "faces": [[0]], "vertices": [[0,0,0]]}]})",
+         "objects[0].select.lines[1][0] (line 1, column 45): index 1 out of range (1 faces)"},
+        {R"({"objects": [{"select": {"lines": [[0, 1]]}, "faces": [[0]], "vertices": [[0,0,0]]}]})",
+         "objects[0].select.lines[0][1] (line 1, column 40): index 1 out of range (1 edges)"},
         {R"({"objects": [{"select": {"lines": [[0]]}}]})",
          "objects[0].select.lines[0] (line 1, column 38): expected [face, edge]"},
         {R"({"objects": [{"select": {"edges": []}}]})", "objects[0].select.edges (line 1, column 26): unknown field"},
         {R"({"objects": [null, {"vertices": [[0,0,0]], "vertices": []}]})",
          "objects[1].vertices (line 1, column 44): given twice"},
+        // The parser checks a whole UTF-8 sequence after its lead byte, even at the end of the text.
+        {"{\"objects\": [{\"name\": \"\xe0", "scene: not valid JSON at line 1, column 24: invalid encoding in string"},
+        {"{\"objects\": [{\"name\": \"\xf4\x8f",
+         "scene: not valid JSON at line 1, column 24: invalid encoding in string"},
+        {"{\"current\": \"\xc3", "scene: not valid JSON at line 1, column 14: invalid encoding in string"},
+        // A value read over is not kept, but its nesting is capped.
+        {R"({"objects": [{"global": )" + std::string(20000000, '['),
+         "objects[0].global (line 1, column 86): arrays and objects nested more than 64 deep"},
+        {R"({"objects": [{"global": [{"a": )" + std::string(100, '['),
+         "objects[0].global (line 1, column 91): arrays and objects nested more than 64 deep"},
+        // What a reason echoes is quoted, escaped and shortened to one short line.
+        {R"({"a\u0000b": 1})", R"(["a\u0000b"] (line 1, column 2): unknown field)"},
+        {R"({"two\nlines": 1})", R"(["two\u000alines"] (line 1, column 2): unknown field)"},
+        {R"({"\u001b[31mred": 1})", R"(["\u001b[31mred"] (line 1, column 2): unknown field)"},
+        {R"({"\u009b2J\u007f": 1})", R"(["\u009b2J\u007f"] (line 1, column 2): unknown field)"},
+        {R"({"say \"hi\" \\ \udc00": 1})", R"(["say \"hi\" \\ \udc00"] (line 1, column 2): unknown field)"},
+        {R"({"objects": [{"caf\u00e9": 1, "x": 2}]})", "objects[0][\"café\"] (line 1, column 15): unknown field"},
+        {R"({"objects": [{"select": {"2d": []}}]})", R"(objects[0].select["2d"] (line 1, column 26): unknown field)"},
+        {"{\"" + std::string(20000, 'k') + "\": 1}", "[\"" + std::string(40, 'k') + "\"...] (line 1, column 2): unknown field"},
+        {"{\"" + std::string(39, 'k') + "\\u00e9\": 1}", "[\"" + std::string(39, 'k') + "\"...] (line 1, column 2): unknown field"},
+        {"{\"current\": 1" + zeros + "}",
+         "current (line 1, column 13): 100000000000000000000000...000000000000 does not fit in a 32-bit index"},
+        {"{\"objects\": [{\"faces\": [[1" + zeros + "]]}]}",
+         "objects[0].faces[0][0] (line 1, column 26): index 100000000000000000000000...000000000000 out of range"},
+        // Numbers past the parser's double read as the floats they round to, or say why not.
+        {"{\"objects\": [{\"vertices\": [[0, 1" + zeros + ", 0]]}]}",
+         "objects[0].vertices[0][1] (line 1, column 32): 100000000000000000000000...000000000000 is outside the 32-bit "
+         "float range"},
+        {R"({"objects": [{"vertices": [[0, 1e400, 0]]}]})",
+         "objects[0].vertices[0][1] (line 1, column 32): 1e400 is outside the 32-bit float range"},
+        {R"({"objects": [{"depth": 1e400}]})",
+         "objects[0].depth (line 1, column 24): expected a depth of 0 to 1000000"},
+        {"{\"objects\": [{\"global\": 1" + zeros + " 2}]}",
+         "scene: not valid JSON at line 1, column 427: missing a comma or '}' after an object member"},
+        // A lone surrogate is no character: no name holds one, in any build.
+        {R"({"objects": [{"name": "ab\udc00"}]})",
+         R"(objects[0].name (line 1, column 26): \udc00 is a lone surrogate, not a character)"},
+        {R"({"objects": [null, {"name": "\ud83d\ude00\uDFFF"}]})",
+         R"(objects[1].name (line 1, column 42): \uDFFF is a lone surrogate, not a character)"},
+        {R"({"objects": [{"name": "\ud800"}]})",
+         "scene: not valid JSON at line 1, column 24: the surrogate pair in string is invalid"},
+        // A byte-order mark is no part of the first line's columns.
+        {"\xEF\xBB\xBF{\"colour\": 1}", "colour (line 1, column 2): unknown field"},
+        {"\xEF\xBB\xBF", "scene: not valid JSON at line 1, column 1: the document is empty"},
+        {"\xEF\xBB\xBF\xEF\xBB\xBF{}", "scene: not valid JSON at line 1, column 1: invalid value"},
     };
     for (const Case& c : cases) {
         HostDocument document;
         std::vector<std::string> warnings;
         std::string error;
-        EXPECT_EQ(Read(c.scene, &document, &warnings, &error), 0) << "refused: " << c.scene;
-        EXPECT_EQ(error, c.message) << "the reason for " << c.scene;
+        const std::string shown = c.scene.substr(0, 200);
+        EXPECT_EQ(Read(c.scene, &document, &warnings, &error), 0) << "refused: " << shown;
+        EXPECT_EQ(error, c.message) << "the reason for " << shown;
+    }
+}
+
+TEST(SceneJson, ReadsOddButWholeTexts) {
+    struct Case {
+        std::string scene;
+        float x;  // the first vertex's x
+        std::vector<std::string> warnings;
+    };
+    const std::string zeros(400, '0');
+    const std::string mark =
+        "scene: starts with a UTF-8 byte-order mark, which JSON has no place for; read as if it were not there";
+    const auto vertex = [](const std::string& x, const std::string& more = "") {
+        return R"({"objects": [{"vertices": [[)" + x + ", 0, 0]]" + more + "}]}";
+    };
+    // clang-format off
+    const Case cases[] = {
+        // Editors on Windows start a UTF-8 file with a byte-order mark.
+        {"\xEF\xBB\xBF" + vertex("2"), 2.0f, {mark}},
+        // Numbers with more digits than the parser's double holds read as the float they round to.
+        {vertex("1" + zeros + "e-400"), 1.0f, {}},
+        {vertex("-25" + zeros + "e-401"), -2.5f, {}},
+        {vertex("0e400"), 0.0f, {}},
+        {vertex("-0.0e99999"), -0.0f, {}},
+        {vertex("1" + zeros + zeros + ".5e-800"), 1.0f, {}},
+        {vertex("0." + zeros + "1e401"), 1.0f, {}},
+        // Values read over may be as long, and nest as deep as the cap.
+        {vertex("1", R"(, "global": [1e400, -1)" + zeros + "]"), 1.0f, {}},
+        {vertex("3", R"(, "global": )" + std::string(61, '[') + std::string(61, ']')), 3.0f, {}},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        const std::string shown = c.scene.substr(0, 120);
+        HostDocument document;
+        std::vector<std::string> warnings;
+        std::string error;
+        ASSERT_EQ(Read(c.scene, &document, &warnings, &error), 1) << shown << " reads: " << error;
+        EXPECT_EQ(Bits(document.objects[0]->vertices[0].x), Bits(c.x)) << "the value of " << shown;
+        EXPECT_EQ(warnings, c.warnings) << "the warnings of " << shown;
     }
 }
 
@@ -269,6 +367,9 @@ TEST(SceneJson, ReadsNumbersAtTheEdgesOfTheFloatRange) {
         {"1e99999999999999999999", false, 0.0f},
         {"-0", true, -0.0f},
         {"12345678901234567890", true, 12345678901234567890.0f},
+        // Digits past the double range with the largest exponent a 64-bit integer holds.
+        {"1000000000000000000000000000000000000000e9223372036854775807", false, 0.0f},
+        {"0.000000000000000000000000000000000000000000000001e9223372036854775807", false, 0.0f},
     };
     for (const Case& c : cases) {
         float value = 1.0f;

@@ -20,6 +20,7 @@
 #include "plugin/PlatformUi.h"
 #include "tests/DialogControls.h"
 #include "tests/native/NativeHost.h"
+#include "tests/native/SceneBits.h"
 #include "tests/native/ScriptedOptionsDialog.h"
 
 namespace {
@@ -98,15 +99,6 @@ void ScriptRun(Draw& draw) {
     }
     actions.push_back(draw.Int(0, 5) == 0 ? "cancel" : "ok");
     ScriptDialogActions(actions);
-}
-
-// The "scene" of a run's output, as the bytes the host wrote.
-std::string OutputScene(const std::string& output) {
-    const std::string field = "\n  \"scene\": ";
-    const size_t start = output.find(field);
-    const size_t end = output.rfind("\n}");
-    if (start == std::string::npos || end == std::string::npos || end < start) return std::string();
-    return output.substr(start + field.size(), end - start - field.size());
 }
 
 TEST(SceneReadBack, EveryRunsOutputReadsBackAsTheSameScene) {

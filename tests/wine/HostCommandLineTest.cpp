@@ -40,6 +40,8 @@ TEST_F(HostCommandLine, RefusesBadRunsWithOneLineOnStandardError) {
     WriteFile(malformed, R"({"objects": [{"depth": -1}]})");
     const std::string unspellable = folder + "\\hangul.json";
     WriteFile(unspellable, R"({"current": 0, "objects": [{"name": "한"}]})");
+    const std::string surrogate = folder + "\\surrogate.json";
+    WriteFile(surrogate, R"({"current": 0, "objects": [{"name": "\udc00"}]})");
     struct Case {
         std::string arguments;
         const char* message;  // part of the one line
@@ -67,6 +69,9 @@ TEST_F(HostCommandLine, RefusesBadRunsWithOneLineOnStandardError) {
         {"--edition en --scene " + malformed + " --menu simple", "objects[0].depth"},
         // A name without a form in code page 932 would come back changed.
         {"--edition en --scene " + unspellable + " --menu simple", "objects[0].name"},
+        // Refused by the reader, as in the native build, not as a name without a form.
+        {"--edition en --scene " + surrogate + " --menu simple",
+         "objects[0].name (line 1, column 38): \\udc00 is a lone surrogate, not a character"},
         {"--plugin " + folder + "\\none.dll --scene " + cube + " --menu simple", "none.dll: no such file"},
         {"--plugin " + cube + " --scene " + cube + " --menu simple", "cube.json: not a Windows DLL"},
         {"--plugin " + folder + " --scene " + cube + " --menu simple", ": a folder, not a DLL"},
@@ -153,6 +158,20 @@ TEST_F(HostCommandLine, InteractiveRunOnTheWrappersOwnDisplayIsRefused) {
     EXPECT_EQ(run.exitCode, 2) << run.console;
     EXPECT_EQ(FirstLine(run.console), "vossimer-host: --interactive needs a display: DISPLAY is not set")
         << "refused at once";
+}
+
+TEST_F(HostCommandLine, ReadsASceneThatStartsWithAByteOrderMark) {
+    const std::string path = folder + "\\marked.json";
+    WriteFile(path, "\xEF\xBB\xBF" + ReadWineFile(cube));
+    const std::string out = folder + "\\run.json";
+    const ProgramRun run = RunHostProgram("--edition en --scene " + path + " --menu simple --out " + out, folder);
+    ASSERT_EQ(run.exitCode, 0) << run.console;
+    const nlohmann::json record = nlohmann::json::parse(ReadWineFile(out), nullptr, false);
+    ASSERT_TRUE(record.is_object()) << "the record is JSON";
+    EXPECT_EQ(record["scene"]["objects"][0]["name"], "Cube") << "the scene as if the mark were not there";
+    ASSERT_FALSE(record["warnings"].empty()) << "the mark is mentioned";
+    EXPECT_EQ(record["warnings"][0],
+              "scene: starts with a UTF-8 byte-order mark, which JSON has no place for; read as if it were not there");
 }
 
 TEST_F(HostCommandLine, DeepHierarchyRunsToItsEnd) {

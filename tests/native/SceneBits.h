@@ -1,0 +1,10 @@
+// Documents and run outputs as text to compare: for the scene tests and the
+// scene fuzzer.
+#pragma once
+
+#include <string>
+
+#include "host/document/HostDocument.h"
+
+std::string DocumentBits(const HostDocument& document);  // every field, floats as their bits, selections in full
+std::string OutputScene(const std::string& output);      // the "scene" of a run's output as written, empty if none
