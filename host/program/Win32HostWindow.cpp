@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "host/files/ObjReader.h"
+#include "host/files/ObjWriter.h"
 #include "host/picture/RenderScene.h"
 #include "host/program/Win32Files.h"
 #include "host/program/Win32HostRunner.h"
@@ -160,7 +162,7 @@ void LoadScene(const std::string& path) {
         return;
     }
     HostDocument document;
-    if (!ReadScene(text, HostNameFromUtf8, &document, &warnings, &error)) {
+    if (!ReadSceneFile(path, text, HostNameFromUtf8, &document, &warnings, &error)) {
         ShowError("malformed scene " + path + ": " + error);
         return;
     }
@@ -173,7 +175,8 @@ void LoadScene(const std::string& path) {
 }
 
 void SaveScene(const std::string& path) {
-    const std::string text = SceneText(gHostSession.document, Utf8FromCodePage932);
+    const std::string text = IsObjPath(path) ? ObjText(gHostSession.document, Utf8FromCodePage932)
+                                             : SceneText(gHostSession.document, Utf8FromCodePage932);
     if (!WriteWholeFile(path, text.data(), text.size())) return ShowError("cannot write " + path);
     gWindow.scenePath = path;
     SetTitle();
@@ -188,7 +191,7 @@ std::string AskPath(bool save) {
     OPENFILENAMEW dialog = {};
     dialog.lStructSize = sizeof(dialog);
     dialog.hwndOwner = gWindow.window;
-    dialog.lpstrFilter = L"Scenes (*.json)\0*.json\0All files\0*.*\0";
+    dialog.lpstrFilter = L"Scenes (*.json, *.obj)\0*.json;*.obj\0All files\0*.*\0";
     dialog.lpstrFile = buffer;
     dialog.nMaxFile = MAX_PATH * 4;
     dialog.lpstrDefExt = L"json";

@@ -1,7 +1,8 @@
 // The host's interactive window, driven by posted menu commands: its
 // Plug-ins menu lists each edition's three entries, Simple runs on the cube
 // with its real box, the status line shows the new result, Edit > Undo
-// brings the document back, and the View and Objects menus act.
+// brings the document back, the View and Objects menus act, and File >
+// Reload reads an OBJ file as one.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -300,6 +301,22 @@ TEST(HostWindow, RefusesCommandsWhileAnotherCommandsBoxIsOpen) {
     ASSERT_EQ(last.boxes.size(), 1u) << "Center's question alone, its log not cleared by a nested run";
     EXPECT_EQ(last.boxes[0].answer, "cancel") << "answered Cancel";
     EXPECT_EQ(last.result, 0) << "cancelled";
+    CloseHostWindow();
+    gHostSession.mainWindow = previousMain;
+}
+
+TEST(HostWindow, ReloadsAnObjFileAsObj) {
+    void* previousMain = WineMainWindow();
+    const PluginModule& plugin = WineEdition("en");
+    ASSERT_NE(plugin.module, nullptr) << "the English edition";
+    gHostSession.document = HostDocument();
+    HWND window = static_cast<HWND>(OpenHostWindow(plugin, WineSourcePath("examples/cube.obj"), kViewIso));
+    ASSERT_NE(window, nullptr) << "the window opens";
+    EXPECT_TRUE(PostAndWait(window, kHostCommandReload, [] { return HostWindowStatus() == "opened cube.obj"; }))
+        << "File > Reload, status " << HostWindowStatus();
+    ASSERT_EQ(gHostSession.document.objects.size(), 1u) << "the file's one object";
+    EXPECT_EQ(gHostSession.document.objects[0]->name, "Cube") << "named by its o statement";
+    EXPECT_EQ(gHostSession.document.objects[0]->faces.size(), 6u) << "its faces";
     CloseHostWindow();
     gHostSession.mainWindow = previousMain;
 }
