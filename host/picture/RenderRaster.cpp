@@ -664,8 +664,8 @@ void DrawWorld(const PanelWork& work, const Band& band) {
     }
 }
 
-// The selected faces tinted, more strongly where they are seen; one smaller than the least size as a tinted
-// square of that size with a rim.
+// The selected faces tinted, more strongly where they are seen, and outlined; one smaller than the least size as
+// a tinted square of that size with a rim.
 void DrawSelectedFaces(const PanelWork& work, const Band& band) {
     const HostDocument& document = *work.panel->scene.document;
     RenderFrame& frame = *band.frame;
@@ -700,6 +700,12 @@ void DrawSelectedFaces(const PanelWork& work, const Band& band) {
             const bool seen = frame.objects[at] == selected.object && frame.faces[at] == selected.face;
             Blend(&frame.rgb[at * 3], kRenderHighlight, seen ? kRenderFaceAlpha : kRenderHiddenFaceAlpha);
         });
+        // Outlined too, so that a face hidden behind others still shows where it is.
+        for (size_t i = 0; i < polygon.size(); ++i) {
+            const ScreenVertex& a = polygon[i];
+            const ScreenVertex& b = polygon[(i + 1) % polygon.size()];
+            OverlayLine(band, ScreenPoint{a.x, a.y}, ScreenPoint{b.x, b.y}, 1, kRenderHighlight);
+        }
     }
 }
 
