@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Makes every picture of the README again: the before-and-after render of
-# each example run (docs/run-*.png), the options dialog of each edition
+# each example run and of a dense mesh (docs/run-*.png), the options dialog of each edition
 # (docs/dialog-en.png, docs/dialog-ja.png) and a screenshot of the
 # interactive host window (docs/host-window.png). Builds nothing: ./build.sh does. Uses
 # the display in DISPLAY, or a virtual one of its own.
@@ -28,6 +28,9 @@ if [ -z "${DISPLAY:-}" ]; then
   wineserver -k >/dev/null 2>&1 || true
 fi
 
+# A dense mesh for the README: a gently waved grid of 250 000 vertices facing up, its middle quad selected.
+python3 scripts/make-bench-scene.py --vertices 250000 --middle --up --out "$work/dense.json"
+
 # name, then the host's arguments: the runs of the README, in its order.
 runs=(
   "simple-cube|--edition en --scene examples/cube.json --menu simple"
@@ -38,6 +41,7 @@ runs=(
   "dialog-mirror|--edition en --scene examples/dialog-mirror.json --menu dialog"
   "dialog-another|--edition en --scene examples/dialog-another.json --menu dialog --dialog click:1001 --dialog select:1 --dialog click:1014 --dialog ok"
   "simple-hierarchy|--edition ja --scene examples/hierarchy.json --menu simple"
+  "simple-dense|--edition en --scene $work/dense.json --menu simple"
   # A model no one here made, from Debian's assimp-testmodels.
   "obj-spider|--edition en --scene /usr/share/assimp/models/OBJ/spider.obj --current Kopf --select faces:17 --menu dialog --dialog click:1014 --dialog click:1010 --dialog ok"
 )
@@ -59,14 +63,23 @@ done
 ./vossimer-host --edition en --scene examples/cube.json --menu simple --answer ok --interactive \
   --out "$work/window.json" &
 window_pid=$!
-# The window appears before its first command has run: wait for it, give
-# the command and the painting a moment, then take it.
+# The window appears before its first command has run: wait for it, then
+# for the command's box to come and go, then take it.
 taken=
 for _ in $(seq 50); do
   sleep 0.2
   if xwininfo -name "cube.json - Vossimer host" >/dev/null 2>&1; then break; fi
 done
-sleep 1.5
+# The box is answered from the command line; the window then paints the
+# document the command left.
+seen=
+for _ in $(seq 50); do
+  if xwininfo -name "Local Vossimer" >/dev/null 2>&1; then seen=1
+  elif [ -n "$seen" ]; then break
+  fi
+  sleep 0.2
+done
+sleep 1
 for _ in $(seq 10); do
   if xwd -silent -name "cube.json - Vossimer host" -out "$work/window.xwd" 2>/dev/null; then taken=1; break; fi
   sleep 0.3

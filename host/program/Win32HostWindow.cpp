@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 #include "host/files/ObjReader.h"
@@ -15,12 +16,13 @@
 #include "host/program/Win32HostRunner.h"
 #include "host/program/Win32Render.h"
 #include "host/program/Win32Text.h"
+#include "host/program/Win32WindowPainter.h"
 #include "host/session/HostSession.h"
 
 namespace {
 
 const wchar_t kWindowClass[] = L"VossimerHostView";
-const int kStatusHeight = 22;
+const int kFrameStatusWidth = 110;  // the frame's paint time, at the right of the status line
 const int kMenuEntryLimit = 64;
 const double kOrbitDegreesPerPixel = 0.5;
 
@@ -30,6 +32,7 @@ const double kOrbitDegreesPerPixel = 0.5;
 struct HostWindowState {
     HWND window = nullptr;         // the main window
     HWND status = nullptr;         // the status line, a static control along the bottom
+    HWND frameStatus = nullptr;    // at its right end: how long the last frame took to paint
     HMENU objectsMenu = nullptr;   // rebuilt whenever the document changes
     std::vector<int> listedSlots;  // the slot index of each Objects menu entry: its id is kHostCommandObject + position
     bool running = false;          // a plug-in command is running: its boxes pump this window's messages
@@ -59,7 +62,26 @@ void SetTitle() {
 
 void SetStatus(const std::string& text) { SetWindowTextW(gWindow.status, WideFromUtf8(text).c_str()); }
 
-void Redraw() { InvalidateRect(gWindow.window, nullptr, FALSE); }
+// A frame of the view as it now is, from the painter's thread.
+void Redraw() {
+    RECT client;
+    GetClientRect(gWindow.window, &client);
+    WindowView view;
+    view.azimuth = gWindow.azimuth;
+    view.elevation = gWindow.elevation;
+    view.zoom = gWindow.zoom;
+    view.width = client.right;
+    view.height = client.bottom - kHostStatusHeight;
+    AskWindowFrame(view);
+}
+
+void PlaceStatus(int width, int height) {
+    const int left = std::max(0, width - kFrameStatusWidth);
+    if (gWindow.status) MoveWindow(gWindow.status, 0, height - kHostStatusHeight, left, kHostStatusHeight, TRUE);
+    if (gWindow.frameStatus) {
+        MoveWindow(gWindow.frameStatus, left, height - kHostStatusHeight, width - left, kHostStatusHeight, TRUE);
+    }
+}
 
 void RebuildObjectsMenu() {
     while (GetMenuItemCount(gWindow.objectsMenu) > 0) DeleteMenu(gWindow.objectsMenu, 0, MF_BYPOSITION);
@@ -88,6 +110,7 @@ void RebuildObjectsMenu() {
 }
 
 void DocumentChanged() {
+    ShowWindowDocument(gHostSession.document);
     RebuildObjectsMenu();
     Redraw();
 }
@@ -180,21 +203,9 @@ std::string AskPath(bool save) {
 void Paint(HDC dc) {
     RECT client;
     GetClientRect(gWindow.window, &client);
-    const int width = client.right, height = client.bottom - kStatusHeight;
+    const int width = client.right, height = client.bottom - kHostStatusHeight;
     if (width <= 0 || height <= 0) return;
-    const HostDocument& document = gHostSession.document;
-    const RenderExtent extent = SceneExtent({&document});
-    RenderPanelSource panel{"", BuildDrawList(document, extent), DocumentCaption(document, Utf8FromCodePage932)};
-    const RenderPicture picture =
-        ComposePicture({panel}, OrbitCamera(gWindow.azimuth, gWindow.elevation), width, height, gWindow.zoom);
-    HBITMAP bitmap = static_cast<HBITMAP>(PaintPictureBitmap(picture));
-    if (!bitmap) return;
-    HDC memory = CreateCompatibleDC(dc);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(dc, 0, 0, width, height, memory, 0, 0, SRCCOPY);
-    SelectObject(memory, old);
-    DeleteDC(memory);
-    DeleteObject(bitmap);
+    BlitWindowFrame(dc, width, height);
 }
 
 // Whether the menu command `id` may run now: while a plug-in command runs
@@ -247,11 +258,16 @@ LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
             if (HIWORD(wParam) == 0) Command(LOWORD(wParam));
             return 0;
         case WM_SIZE:
-            if (gWindow.status) {
-                MoveWindow(gWindow.status, 0, HIWORD(lParam) - kStatusHeight, LOWORD(lParam), kStatusHeight, TRUE);
-            }
+            PlaceStatus(LOWORD(lParam), HIWORD(lParam));
             Redraw();
             return 0;
+        case kWindowFrameMessage: {
+            char text[64];
+            std::snprintf(text, sizeof text, "frame %.0f ms", WindowFrameMilliseconds());
+            SetWindowTextW(gWindow.frameStatus, WideFromUtf8(text).c_str());
+            InvalidateRect(window, nullptr, FALSE);
+            return 0;
+        }
         case WM_ERASEBKGND: return 1;
         case WM_PAINT: {
             PAINTSTRUCT paint;
@@ -285,9 +301,11 @@ LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
             Redraw();
             return 0;
         case WM_DESTROY:
+            StopWindowPainter();
             if (gHostSession.mainWindow == window) gHostSession.mainWindow = nullptr;
             gWindow.window = nullptr;
             gWindow.status = nullptr;
+            gWindow.frameStatus = nullptr;
             PostQuitMessage(0);
             return 0;
     }
@@ -322,9 +340,16 @@ void* OpenHostWindow(const PluginModule& plugin, const std::string& scenePath, R
     RECT client;
     GetClientRect(gWindow.window, &client);
     gWindow.status = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_SUNKEN, 0,
-                                     client.bottom - kStatusHeight, client.right, kStatusHeight, gWindow.window,
+                                     client.bottom - kHostStatusHeight, client.right, kHostStatusHeight, gWindow.window,
                                      nullptr, GetModuleHandleW(nullptr), nullptr);
     SendMessageW(gWindow.status, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+    gWindow.frameStatus = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_RIGHT | SS_SUNKEN, 0, 0, 0, 0,
+                                          gWindow.window, nullptr, GetModuleHandleW(nullptr), nullptr);
+    SendMessageW(gWindow.frameStatus, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+    PlaceStatus(client.right, client.bottom);
+    StartWindowPainter(gWindow.window);
+    ShowWindowDocument(gHostSession.document);
+    Redraw();
     SetTitle();
     SetStatus("ready: choose a command in the Plug-ins menu");
     RebuildObjectsMenu();
@@ -379,3 +404,14 @@ std::string HostWindowStatus() {
 const RunRecord& HostWindowLastRun() { return gWindow.last; }
 
 int HostWindowRunCount() { return gWindow.runs; }
+
+bool HostWindowFrameCurrent() { return WindowFrameCurrent(); }
+
+std::string HostWindowFrameStatus() {
+    if (!gWindow.frameStatus) return std::string();
+    wchar_t text[64] = {0};
+    GetWindowTextW(gWindow.frameStatus, text, 64);
+    return Utf8FromWide(text);
+}
+
+RenderHit HostWindowHitAt(int x, int y) { return WindowFrameHitAt(x, y); }

@@ -63,13 +63,16 @@ bool PostAndWait(HWND window, int command, const std::function<bool()>& done) {
     return Pump(done);
 }
 
-// The window's client area as RGB pixels, through the host's own screenshot.
+// The window's picture as RGB pixels, through the host's own screenshot of its client area less the status
+// line, once the picture shown is of the document and view as they now are.
 std::vector<unsigned char> ClientPixels(HWND window, const std::string& folder) {
+    if (!Pump([] { return HostWindowFrameCurrent(); })) return {};
     const std::string path = folder + "\\window.png";
     if (!CaptureWindowPng(window, path)) return {};
     int width = 0, height = 0;
     std::vector<unsigned char> rgb;
-    if (!ReadWinePng(path, &width, &height, &rgb)) return {};
+    if (!ReadWinePng(path, &width, &height, &rgb) || height < kHostStatusHeight) return {};
+    rgb.resize(size_t(width) * (height - kHostStatusHeight) * 3);
     return rgb;
 }
 
@@ -180,6 +183,13 @@ TEST(HostWindow, DrawsTheDocumentAndTurnsItsViewByDragAndMenu) {
     EXPECT_GT(CountColor(iso, kRenderHighlight), 50) << "the selected line in the highlight colour";
     EXPECT_GT(CountColor(iso, kRenderAxis[1]), 20) << "the current object's green arrow";
     EXPECT_GT(CountColor(iso, kRenderCurrentEdge), 200) << "the current object's edges";
+    const std::string frame = HostWindowFrameStatus();
+    EXPECT_EQ(frame.rfind("frame ", 0), 0u) << "the status line ends with the frame's paint time: " << frame;
+    EXPECT_NE(frame.find(" ms"), std::string::npos) << "in milliseconds: " << frame;
+    RECT client;
+    GetClientRect(window, &client);
+    EXPECT_EQ(HostWindowHitAt(client.right / 2 - 30, client.bottom / 2).object, 0) << "the picture's ids: the cube";
+    EXPECT_EQ(HostWindowHitAt(3, client.bottom / 2).object, -1) << "and nothing at the edge";
 
     // A drag to the right turns the view about +Y.
     PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(100, 100));
