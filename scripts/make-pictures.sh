@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Makes every picture of the README again: the before-and-after render of
-# each example run (docs/run-*.png), the options dialog of each edition
+# each example run and of a dense mesh (docs/run-*.png), the options dialog of each edition
 # (docs/dialog-en.png, docs/dialog-ja.png) and a screenshot of the
 # interactive host window (docs/host-window.png). Builds nothing: ./build.sh
 # does. Uses the display in DISPLAY, or a virtual one of its own, and
@@ -27,6 +27,9 @@ if [ -z "${DISPLAY:-}" ]; then
   wineserver -k >/dev/null 2>&1 || true
 fi
 
+# A dense mesh for the README: a gently waved grid of 250 000 vertices facing up, its middle quad selected.
+python3 scripts/make-bench-scene.py --vertices 250000 --middle --up --out "$work/dense.json"
+
 # name, then the host's arguments: the runs of the README, in its order.
 runs=(
   "simple-cube|--edition en --scene examples/cube.json --menu simple"
@@ -37,6 +40,9 @@ runs=(
   "dialog-mirror|--edition en --scene examples/dialog-mirror.json --menu dialog"
   "dialog-another|--edition en --scene examples/dialog-another.json --menu dialog --dialog click:1001 --dialog select:1 --dialog click:1014 --dialog ok"
   "simple-hierarchy|--edition ja --scene examples/hierarchy.json --menu simple"
+  "simple-dense|--edition en --scene $work/dense.json --menu simple"
+  # A model no one here made, from Debian's assimp-testmodels.
+  "obj-spider|--edition en --scene /usr/share/assimp/models/OBJ/spider.obj --current Kopf --select faces:17 --menu dialog --dialog click:1014 --dialog click:1010 --dialog ok"
 )
 for run in "${runs[@]}"; do
   name="${run%%|*}"

@@ -10,9 +10,11 @@ need_packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev
   g++-mingw-w64-i686 binutils-mingw-w64-i686
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  nlohmann-json3-dev rapidjson-dev libstb-dev zlib1g-dev libz-mingw-w64-dev x11-apps x11-utils
+  nlohmann-json3-dev rapidjson-dev libtinyobjloader-dev libstb-dev zlib1g-dev libz-mingw-w64-dev x11-apps x11-utils
   wine wine32:i386 fonts-wine xvfb xauth xdotool
   fonts-ipafont-gothic locales python3
+  # a public corpus of 3D files: a test reads one of its OBJ files
+  assimp-testmodels
 )
 
 # Root installs directly; anyone else through sudo.

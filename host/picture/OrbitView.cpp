@@ -27,8 +27,15 @@ RenderCamera OrbitViewCamera(const OrbitView& view, const PixelRect& drawing) {
 }
 
 void FrameOrbitView(OrbitView* view, const std::vector<RenderVector>& points, const PixelRect& drawing, int margin) {
+    const RenderCamera camera = OrbitCamera(view->azimuth, view->elevation);
+    RenderBounds bounds;
+    for (const RenderVector& point : points) WidenBounds(camera, point, &bounds);
+    FrameOrbitViewBounds(view, bounds, drawing, margin);
+}
+
+void FrameOrbitViewBounds(OrbitView* view, const RenderBounds& bounds, const PixelRect& drawing, int margin) {
     RenderCamera camera = OrbitCamera(view->azimuth, view->elevation);
-    FrameCamera(&camera, points, drawing, margin);
+    FrameBounds(&camera, bounds, drawing, margin);
     // The framed camera's centre pixel, back in global space on the view's plane through the origin.
     const double x = (CenterX(drawing) - camera.offsetX) / camera.scale;
     const double y = (camera.offsetY - CenterY(drawing)) / camera.scale;

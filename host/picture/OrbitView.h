@@ -24,6 +24,8 @@ RenderCamera OrbitViewCamera(const OrbitView& view, const PixelRect& drawing);  
 // Looks at the points' middle, scaled so that they fill the drawing less `margin` pixels on each side; the
 // angles stay. No points, or all at one place, frame a unit around them.
 void FrameOrbitView(OrbitView* view, const std::vector<RenderVector>& points, const PixelRect& drawing, int margin);
+// The same for bounds along the view's own screen axes (WidenBounds, WidenSceneBounds with OrbitCamera's camera).
+void FrameOrbitViewBounds(OrbitView* view, const RenderBounds& bounds, const PixelRect& drawing, int margin);
 // Scales by `factor` (above 1 nearer), keeping the point of global space under `at` where it is.
 void ZoomOrbitView(OrbitView* view, const PixelRect& drawing, ScreenPoint at, double factor);
 void PanOrbitView(OrbitView* view, double dx, double dy);  // what was at a pixel moves by (dx, dy) pixels

@@ -3,16 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <set>
-#include <utility>
 
 namespace {
 
 RenderVector Vector(const Point3& p) { return RenderVector{p.x, p.y, p.z}; }
 
-RenderVector Along(const RenderVector& from, const RenderVector& direction, double length) {
-    return RenderVector{from.x + direction.x * length, from.y + direction.y * length, from.z + direction.z * length};
-}
+bool Finite(const RenderVector& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 
 void Widen(const RenderVector& p, bool* any, RenderVector* low, RenderVector* high) {
     if (!*any) {
@@ -33,71 +29,20 @@ double RoundStep(double span) {
     return 10.0 * power;
 }
 
-RenderItem Item(RenderItemKind kind, std::vector<RenderVector> points, RenderColor color, int width) {
-    RenderItem item;
-    item.kind = kind;
-    item.points = std::move(points);
-    item.color = color;
-    item.width = width;
-    return item;
+// How far the origin lies outside the box.
+double OriginDistance(const RenderVector& low, const RenderVector& high) {
+    const double dx = std::max({low.x, -high.x, 0.0}), dy = std::max({low.y, -high.y, 0.0});
+    const double dz = std::max({low.z, -high.z, 0.0});
+    return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
-// Every edge of the object once, whichever face it belongs to.
-void AddEdges(const HostObject& object, RenderColor color, int width, std::vector<RenderItem>* items) {
-    std::set<std::pair<int, int>> drawn;
-    const int count = int(object.vertices.size());
-    for (const HostFaceList::Face face : object.faces) {
-        const int points = int(face.size());
-        if (points < 2) continue;
-        for (int e = 0; e < points; ++e) {
-            const int a = face[e], b = face[(e + 1) % points];
-            if (a < 0 || b < 0 || a >= count || b >= count || a == b) continue;
-            if (!drawn.insert({std::min(a, b), std::max(a, b)}).second) continue;
-            items->push_back(Item(kRenderLine, {Vector(object.vertices[a]), Vector(object.vertices[b])}, color, width));
-        }
-    }
-}
-
-void AddSelection(const HostObject& object, std::vector<RenderItem>* lines, std::vector<RenderItem>* markers) {
-    const int count = int(object.vertices.size());
-    for (const std::pair<int, int>& line : object.selectedLines) {
-        if (line.first < 0 || line.first >= int(object.faces.size())) continue;
-        const HostFaceList::Face face = object.faces[size_t(line.first)];
-        const int points = int(face.size());
-        if (line.second < 0 || line.second >= points) continue;
-        const int a = face[line.second], b = face[(line.second + 1) % points];
-        if (a < 0 || b < 0 || a >= count || b >= count) continue;
-        lines->push_back(Item(kRenderLine, {Vector(object.vertices[a]), Vector(object.vertices[b])}, kRenderHighlight, 3));
-    }
-    for (int v = 0; v < count; ++v) {
-        if (object.selectedVertices.count(v)) {
-            markers->push_back(Item(kRenderMarker, {Vector(object.vertices[v])}, kRenderHighlight, 7));
-        }
-    }
-}
-
-void AddSelectedFaces(const HostObject& object, std::vector<RenderItem>* items) {
-    const int count = int(object.vertices.size());
-    for (int f = 0; f < int(object.faces.size()); ++f) {
-        if (!object.selectedFaces.count(f)) continue;
-        std::vector<RenderVector> points;
-        for (int index : object.faces[size_t(f)]) {
-            if (index >= 0 && index < count) points.push_back(Vector(object.vertices[index]));
-        }
-        if (points.size() >= 3) items->push_back(Item(kRenderFace, points, kRenderHighlight, 1));
-    }
-}
-
-// Three arrows along the rows of the object's global matrix, at its origin.
-void AddLocalAxes(const HostMatrix& global, double length, int width, std::vector<RenderItem>* items) {
-    const RenderVector origin{global.m[12], global.m[13], global.m[14]};
-    for (int axis = 0; axis < 3; ++axis) {
-        RenderVector direction{global.m[4 * axis], global.m[4 * axis + 1], global.m[4 * axis + 2]};
-        const double norm = std::sqrt(direction.x * direction.x + direction.y * direction.y + direction.z * direction.z);
-        if (!(norm > 0.0) || !std::isfinite(norm)) continue;
-        direction = RenderVector{direction.x / norm, direction.y / norm, direction.z / norm};
-        items->push_back(Item(kRenderArrow, {origin, Along(origin, direction, length)}, kRenderAxis[axis], width));
-    }
+// The global matrix's row `axis` as a unit direction; false when it has no length.
+bool AxisDirection(const HostMatrix& global, int axis, RenderVector* direction) {
+    const RenderVector d{global.m[4 * axis], global.m[4 * axis + 1], global.m[4 * axis + 2]};
+    const double norm = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    if (!(norm > 0.0) || !std::isfinite(norm)) return false;
+    *direction = RenderVector{d.x / norm, d.y / norm, d.z / norm};
+    return true;
 }
 
 std::string Triple(const char* label, double a, double b, double c) {
@@ -136,79 +81,91 @@ RenderExtent SceneExtent(const std::vector<const HostDocument*>& documents) {
     RenderVector low, high;
     for (const HostDocument* document : documents) {
         if (!document) continue;
+        const std::vector<HostMatrix> globals = HostGlobalMatrices(*document);
         for (size_t i = 0; i < document->objects.size(); ++i) {
             const HostObject* object = document->objects[i].get();
             if (!object) continue;
             for (const Point3& p : object->vertices) {
                 if (std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) Widen(Vector(p), &any, &low, &high);
             }
-            const HostMatrix global = HostGlobalMatrix(*document, int(i));
-            const RenderVector origin{global.m[12], global.m[13], global.m[14]};
-            if (std::isfinite(origin.x) && std::isfinite(origin.y) && std::isfinite(origin.z)) {
-                Widen(origin, &any, &low, &high);
-            }
+            const RenderVector origin{globals[i].m[12], globals[i].m[13], globals[i].m[14]};
+            if (Finite(origin)) Widen(origin, &any, &low, &high);
         }
     }
     RenderExtent extent;
     if (!any) low = high = RenderVector{};
     const double dx = high.x - low.x, dy = high.y - low.y, dz = high.z - low.z;
     const double diagonal = std::sqrt(dx * dx + dy * dy + dz * dz);
-    extent.size = diagonal > 0.0 ? diagonal : 2.0;
-    // About ten lines across, on round values, covering the scene's footprint and the origin.
-    extent.gridStep = RoundStep(extent.size / 10.0);
-    const double lows[2] = {std::min(low.x, 0.0), std::min(low.z, 0.0)};
-    const double highs[2] = {std::max(high.x, 0.0), std::max(high.z, 0.0)};
+    extent.size = diagonal > 0.0 && std::isfinite(diagonal) ? diagonal : 2.0;
+    // A small part far from the origin gets a grid of its own size under it, not one reaching back to the origin.
+    extent.originNear = OriginDistance(low, high) <= extent.size;
+    double lows[2] = {low.x, low.z}, highs[2] = {high.x, high.z};
+    if (extent.originNear) {
+        for (int k = 0; k < 2; ++k) lows[k] = std::min(lows[k], 0.0), highs[k] = std::max(highs[k], 0.0);
+    }
+    // About ten lines across, on round values, covering the footprint; never more than the limit.
+    const double span = std::max(highs[0] - lows[0], highs[1] - lows[1]);
+    extent.gridStep = RoundStep(std::max(extent.size / 10.0, span / (kRenderGridLineLimit - 2)));
     for (int k = 0; k < 2; ++k) {
         extent.gridLow[k] = std::floor(lows[k] / extent.gridStep) * extent.gridStep;
-        extent.gridHigh[k] = std::ceil(highs[k] / extent.gridStep) * extent.gridStep;
-        if (extent.gridHigh[k] - extent.gridLow[k] < extent.gridStep) extent.gridHigh[k] += extent.gridStep;
+        const double high = std::ceil(highs[k] / extent.gridStep) * extent.gridStep;
+        // Far out, where a step is below the coordinates' precision, the count is what bounds the grid.
+        const double steps = std::round((high - extent.gridLow[k]) / extent.gridStep);
+        const int lines = std::isfinite(steps) ? int(std::max(1.0, std::min(steps, kRenderGridLineLimit - 1.0))) : 1;
+        extent.gridLines[k] = lines + 1;
+        extent.gridHigh[k] = extent.gridLow[k] + lines * extent.gridStep;
     }
     return extent;
 }
 
-std::vector<RenderItem> BuildDrawList(const HostDocument& document, const RenderExtent& extent) {
-    std::vector<RenderItem> items;
-    const double step = extent.gridStep;
-    const int linesX = int(std::lround((extent.gridHigh[0] - extent.gridLow[0]) / step));
-    const int linesZ = int(std::lround((extent.gridHigh[1] - extent.gridLow[1]) / step));
-    for (int i = 0; i <= linesX; ++i) {
-        const double x = extent.gridLow[0] + i * step;
-        items.push_back(Item(kRenderLine, {{x, 0.0, extent.gridLow[1]}, {x, 0.0, extent.gridHigh[1]}}, kRenderGrid, 1));
-    }
-    for (int i = 0; i <= linesZ; ++i) {
-        const double z = extent.gridLow[1] + i * step;
-        items.push_back(Item(kRenderLine, {{extent.gridLow[0], 0.0, z}, {extent.gridHigh[0], 0.0, z}}, kRenderGrid, 1));
-    }
-    const double globalLength = kRenderGlobalAxisLength * extent.size;
-    items.push_back(Item(kRenderArrow, {{}, {globalLength, 0.0, 0.0}}, kRenderGlobalAxis[0], 1));
-    items.push_back(Item(kRenderArrow, {{}, {0.0, globalLength, 0.0}}, kRenderGlobalAxis[1], 1));
-    items.push_back(Item(kRenderArrow, {{}, {0.0, 0.0, globalLength}}, kRenderGlobalAxis[2], 1));
-
+RenderScene BuildRenderScene(const HostDocument& document, const RenderExtent& extent) {
+    RenderScene scene;
+    scene.document = &document;
+    scene.globals = HostGlobalMatrices(document);
+    scene.extent = extent;
     const int count = int(document.objects.size());
-    const int current =
-        document.current >= 0 && document.current < count && document.objects[document.current] ? document.current : -1;
-    for (int i = 0; i < count; ++i) {
-        if (document.objects[i] && i != current) AddEdges(*document.objects[i], kRenderEdge, 1, &items);
+    if (document.current >= 0 && document.current < count && document.objects[document.current]) {
+        scene.current = document.current;
     }
-    if (current >= 0) AddEdges(*document.objects[current], kRenderCurrentEdge, 2, &items);
-    // Over the edges, so that a selection on a dense mesh still shows.
-    for (int i = 0; i < count; ++i) {
-        if (document.objects[i]) AddSelectedFaces(*document.objects[i], &items);
+    // Past a hundred objects, their arrows would hide the scene they are in.
+    int objects = 0;
+    for (const auto& object : document.objects) objects += object ? 1 : 0;
+    scene.otherAxes = objects <= kRenderAxesObjectLimit;
+    return scene;
+}
+
+void WidenSceneBounds(const RenderScene& scene, const RenderCamera& camera, RenderBounds* bounds) {
+    const RenderExtent& extent = scene.extent;
+    for (double x : {extent.gridLow[0], extent.gridHigh[0]}) {
+        for (double z : {extent.gridLow[1], extent.gridHigh[1]}) WidenBounds(camera, RenderVector{x, 0.0, z}, bounds);
     }
-    std::vector<RenderItem> markers;
-    for (int i = 0; i < count; ++i) {
-        if (document.objects[i]) AddSelection(*document.objects[i], &items, &markers);
+    if (extent.originNear) {
+        const double length = kRenderGlobalAxisLength * extent.size;
+        for (const RenderVector& p :
+             {RenderVector{}, RenderVector{length, 0, 0}, RenderVector{0, length, 0}, RenderVector{0, 0, length}}) {
+            WidenBounds(camera, p, bounds);
+        }
     }
-    items.insert(items.end(), markers.begin(), markers.end());
-    for (int i = 0; i < count; ++i) {
-        if (!document.objects[i] || i == current) continue;
-        AddLocalAxes(HostGlobalMatrix(document, i), kRenderAxisLength * extent.size, kRenderAxisWidth, &items);
+    if (!scene.document) return;
+    const HostDocument& document = *scene.document;
+    for (size_t i = 0; i < document.objects.size(); ++i) {
+        const HostObject* object = document.objects[i].get();
+        if (!object) continue;
+        for (const Point3& p : object->vertices) WidenBounds(camera, Vector(p), bounds);
+        const HostMatrix& global = scene.globals[i];
+        const RenderVector origin{global.m[12], global.m[13], global.m[14]};
+        WidenBounds(camera, origin, bounds);
+        if (int(i) != scene.current && !scene.otherAxes) continue;
+        const double length = (int(i) == scene.current ? kRenderCurrentAxisLength : kRenderAxisLength) * extent.size;
+        for (int axis = 0; axis < 3; ++axis) {
+            RenderVector direction;
+            if (!AxisDirection(global, axis, &direction)) continue;
+            WidenBounds(camera,
+                        RenderVector{origin.x + direction.x * length, origin.y + direction.y * length,
+                                     origin.z + direction.z * length},
+                        bounds);
+        }
     }
-    if (current >= 0) {
-        AddLocalAxes(HostGlobalMatrix(document, current), kRenderCurrentAxisLength * extent.size,
-                     kRenderCurrentAxisWidth, &items);
-    }
-    return items;
 }
 
 std::vector<std::string> DocumentCaption(const HostDocument& document, NameConversion toUtf8) {
@@ -245,12 +202,10 @@ PixelRect PictureDrawingArea(const std::vector<RenderPanelSource>& panels, int w
 RenderPicture ComposePicture(const std::vector<RenderPanelSource>& panels, const RenderCamera& view, int width,
                              int height, double zoom) {
     const PixelRect drawing = PictureDrawingArea(panels, width, height);
-    std::vector<RenderVector> points;
-    for (const RenderPanelSource& panel : panels) {
-        for (const RenderItem& item : panel.items) points.insert(points.end(), item.points.begin(), item.points.end());
-    }
     RenderCamera camera = view;
-    FrameCamera(&camera, points, drawing, kRenderMargin);
+    RenderBounds bounds;
+    for (const RenderPanelSource& panel : panels) WidenSceneBounds(panel.scene, camera, &bounds);
+    FrameBounds(&camera, bounds, drawing, kRenderMargin);
     const double centerX = drawing.left + drawing.width / 2.0, centerY = drawing.top + drawing.height / 2.0;
     camera.scale *= zoom;
     camera.offsetX = centerX + (camera.offsetX - centerX) * zoom;
@@ -268,19 +223,14 @@ RenderPicture ComposeCameraPicture(const std::vector<RenderPanelSource>& panels,
     for (size_t p = 0; p < panels.size(); ++p) {
         RenderPanel panel;
         panel.area = PixelRect{int(p) * drawing.width, 0, drawing.width, height};
+        panel.drawing = drawing;
+        panel.drawing.left += panel.area.left;
         panel.camera = camera;
         panel.camera.offsetX += panel.area.left;
+        panel.scene = panels[p].scene;
         panel.title = panels[p].title;
         panel.caption = panels[p].caption;
         panel.captionTop = drawing.top + drawing.height + 4;
-        for (const RenderItem& item : panels[p].items) {
-            ScreenItem screen;
-            screen.kind = item.kind;
-            screen.color = item.color;
-            screen.width = item.width;
-            for (const RenderVector& point : item.points) screen.points.push_back(Project(panel.camera, point));
-            panel.items.push_back(screen);
-        }
         picture.panels.push_back(panel);
     }
     return picture;
@@ -289,8 +239,8 @@ RenderPicture ComposeCameraPicture(const std::vector<RenderPanelSource>& panels,
 RenderPicture BeforeAfterPicture(const HostDocument& before, const HostDocument& after, const RunRecord& run,
                                  const RenderCamera& view, int width, int height, NameConversion toUtf8) {
     const RenderExtent extent = SceneExtent({&before, &after});
-    RenderPanelSource first{"before", BuildDrawList(before, extent), DocumentCaption(before, toUtf8)};
-    RenderPanelSource second{"after", BuildDrawList(after, extent), DocumentCaption(after, toUtf8)};
+    RenderPanelSource first{"before", BuildRenderScene(before, extent), DocumentCaption(before, toUtf8)};
+    RenderPanelSource second{"after", BuildRenderScene(after, extent), DocumentCaption(after, toUtf8)};
     const std::vector<std::string> outcome = RunCaption(run);
     second.caption.insert(second.caption.end(), outcome.begin(), outcome.end());
     return ComposePicture({first, second}, view, width, height, 1.0);

@@ -67,18 +67,42 @@ ScreenPoint ProjectDirection(const RenderCamera& camera, const RenderVector& dir
     return ScreenPoint{camera.scale * Dot(direction, camera.right), -camera.scale * Dot(direction, camera.up)};
 }
 
-void FrameCamera(RenderCamera* camera, const std::vector<RenderVector>& points, const PixelRect& viewport, int margin) {
-    double minX = 0.0, maxX = 0.0, minY = 0.0, maxY = 0.0;
-    bool any = false;
-    for (const RenderVector& point : points) {
-        const double x = Dot(point, camera->right), y = Dot(point, camera->up);
-        if (!std::isfinite(x) || !std::isfinite(y)) continue;
-        if (!any || x < minX) minX = x;
-        if (!any || x > maxX) maxX = x;
-        if (!any || y < minY) minY = y;
-        if (!any || y > maxY) maxY = y;
-        any = true;
+RenderVector ViewBack(const RenderCamera& camera) { return Cross(camera.right, camera.up); }
+
+double ViewDepth(const RenderCamera& camera, const RenderVector& point) {
+    return camera.scale * Dot(point, ViewBack(camera));
+}
+
+RenderVector Unproject(const RenderCamera& camera, double x, double y, double depth) {
+    const double u = (x - camera.offsetX) / camera.scale, v = (camera.offsetY - y) / camera.scale;
+    const double w = depth / camera.scale;
+    const RenderVector back = ViewBack(camera);
+    return RenderVector{u * camera.right.x + v * camera.up.x + w * back.x, u * camera.right.y + v * camera.up.y + w * back.y,
+                        u * camera.right.z + v * camera.up.z + w * back.z};
+}
+
+void WidenBounds(const RenderCamera& camera, const RenderVector& point, RenderBounds* bounds) {
+    const double x = Dot(point, camera.right), y = Dot(point, camera.up);
+    if (!std::isfinite(x) || !std::isfinite(y)) return;
+    if (!bounds->any) {
+        bounds->minX = bounds->maxX = x;
+        bounds->minY = bounds->maxY = y;
+        bounds->any = true;
+        return;
     }
+    bounds->minX = std::min(bounds->minX, x), bounds->maxX = std::max(bounds->maxX, x);
+    bounds->minY = std::min(bounds->minY, y), bounds->maxY = std::max(bounds->maxY, y);
+}
+
+void FrameCamera(RenderCamera* camera, const std::vector<RenderVector>& points, const PixelRect& viewport, int margin) {
+    RenderBounds bounds;
+    for (const RenderVector& point : points) WidenBounds(*camera, point, &bounds);
+    FrameBounds(camera, bounds, viewport, margin);
+}
+
+void FrameBounds(RenderCamera* camera, const RenderBounds& bounds, const PixelRect& viewport, int margin) {
+    double minX = bounds.minX, maxX = bounds.maxX, minY = bounds.minY, maxY = bounds.maxY;
+    if (!bounds.any) minX = maxX = minY = maxY = 0.0;
     // Nothing to frame: a unit square around what there is.
     if (maxX - minX <= 0.0 && maxY - minY <= 0.0) {
         minX -= 0.5, maxX += 0.5, minY -= 0.5, maxY += 0.5;

@@ -30,6 +30,13 @@ struct RenderCamera {
     double offsetY = 0.0;               // pixel y of the global origin
 };
 
+// The smallest and largest screen x and y (along the camera's right and up, before scaling) of what a
+// picture frames. Written by WidenBounds; read by FrameBounds.
+struct RenderBounds {
+    bool any = false;  // no point yet
+    double minX = 0.0, maxX = 0.0, minY = 0.0, maxY = 0.0;
+};
+
 // A rectangle of the picture in pixels. Written by the picture's layout.
 struct PixelRect {
     int left = 0, top = 0, width = 0, height = 0;
@@ -43,6 +50,14 @@ RenderCamera OrbitCamera(double azimuth, double elevation);
 RenderCamera ViewCamera(RenderViewKind view);                                // OrbitCamera at the view's angles
 ScreenPoint Project(const RenderCamera& camera, const RenderVector& point);  // the point's pixel
 ScreenPoint ProjectDirection(const RenderCamera& camera, const RenderVector& direction);  // pixel offset per unit
+RenderVector ViewBack(const RenderCamera& camera);  // the unit direction from the picture towards the eye
+double ViewDepth(const RenderCamera& camera, const RenderVector& point);  // towards the eye, in pixels
+// The global point at pixel (x, y) and `depth` (as ViewDepth gives it): Project and ViewDepth undone.
+RenderVector Unproject(const RenderCamera& camera, double x, double y, double depth);
+void WidenBounds(const RenderCamera& camera, const RenderVector& point, RenderBounds* bounds);  // finite points only
+// Sets the scale and offset so that the bounds lie inside `viewport` less `margin` pixels on each side,
+// centred; the orientation stays. Empty bounds, or a single place, frame a unit around it.
+void FrameBounds(RenderCamera* camera, const RenderBounds& bounds, const PixelRect& viewport, int margin);
 // Sets the scale and offset so that every point lies inside `viewport` less `margin` pixels on each
 // side, centred; the orientation stays. No points, or all at one place, frame a unit around them.
 void FrameCamera(RenderCamera* camera, const std::vector<RenderVector>& points, const PixelRect& viewport, int margin);

@@ -84,6 +84,18 @@ bool ApplyScene(const std::string& value, HostArguments* args, std::string*) {
     return true;
 }
 
+bool ApplyCurrent(const std::string& value, HostArguments* args, std::string* error) {
+    if (ParseObjectChoice(value, &args->selection.current)) return true;
+    return Refuse("--current is an object's name or index, not an empty text", error);
+}
+
+bool ApplySelect(const std::string& value, HostArguments* args, std::string* error) {
+    SelectionRequest request;
+    if (!ParseSelectionRequest(value, &request, error)) return false;
+    args->selection.requests.push_back(request);
+    return true;
+}
+
 bool ApplyMenu(const std::string& value, HostArguments* args, std::string* error) {
     int index = 0;
     if (!ParseMenu(value, &index)) return Refuse("--menu is dialog, simple, center or a number, not " + value, error);
@@ -125,6 +137,11 @@ bool ApplyHostVersion(const std::string& value, HostArguments* args, std::string
 
 bool ApplyOut(const std::string& value, HostArguments* args, std::string*) {
     args->out = value;
+    return true;
+}
+
+bool ApplySaveObj(const std::string& value, HostArguments* args, std::string*) {
+    args->saveObj = value;
     return true;
 }
 
@@ -179,6 +196,7 @@ std::string UsageEntry(size_t i) {
         case kFormNeeded: break;
         case kFormOptional:
         case kFormOfMenu: text = "[" + text + "]"; break;
+        case kFormRepeated:
         case kFormOfMenuRepeated: text = "[" + text + "]..."; break;
         case kFormMenu: text = "(" + text; break;
     }
@@ -195,7 +213,9 @@ const HostOption kHostOptions[] = {
     {"--edition",       "en|ja",                  kWordValue, kFormChoice,         ApplyEdition},
     {"--plugin",        "PATH",                   kPathValue, kFormChoice,         ApplyPlugin},
     {"--list",          "",                       kNoValue,   kFormOptional,       ApplyList},
-    {"--scene",         "FILE.json",              kPathValue, kFormNeeded,         ApplyScene},
+    {"--scene",         "FILE.json|FILE.obj",     kPathValue, kFormNeeded,         ApplyScene},
+    {"--current",       "NAME|INDEX",             kWordValue, kFormOptional,       ApplyCurrent},
+    {"--select",        "KIND:LIST[@OBJECT]",     kWordValue, kFormRepeated,       ApplySelect},
     {"--menu",          "dialog|simple|center|N", kWordValue, kFormMenu,           ApplyMenu},
     {"--answer",        "ok|yes|no|cancel|esc",   kWordValue, kFormOfMenuRepeated, ApplyAnswer},
     {"--dialog",        "ACTION",                 kWordValue, kFormOfMenuRepeated, ApplyDialog},
@@ -203,6 +223,7 @@ const HostOption kHostOptions[] = {
     {"--settings-dir",  "DIR",                    kPathValue, kFormOptional,       ApplySettingsDir},
     {"--host-version",  "HEX",                    kWordValue, kFormOptional,       ApplyHostVersion},
     {"--out",           "FILE.json",              kPathValue, kFormOptional,       ApplyOut},
+    {"--save-obj",      "FILE.obj",               kPathValue, kFormOptional,       ApplySaveObj},
     {"--interactive",   "",                       kNoValue,   kFormOptional,       ApplyInteractive},
     {"--no-vertex-log", "",                       kNoValue,   kFormOptional,       ApplyNoVertexLog},
     {"--render",        "FILE.png",               kPathValue, kFormOptional,       ApplyRender},

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "host/files/CommandLineSelection.h"
 #include "host/picture/RenderScene.h"
 #include "host/picture/RenderView.h"
 
@@ -30,16 +31,18 @@ struct MenuRun {
 
 // The command line, parsed. Written by ParseHostArguments; read by the host's main.
 struct HostArguments {
-    std::string edition;         // "en" or "ja": dist\<ed>\Vossimer.dll; empty: `plugin`
-    std::string plugin;          // UTF-8 path of the DLL, when no edition is given
-    bool list = false;           // print the plug-in's answers only
-    std::string scene;           // UTF-8 path of the scene file
-    bool hasMenu = false;        // --menu was given
-    std::vector<MenuRun> menus;  // each --menu in order, with the answers, actions and screenshot that belong to it
-    bool interactive = false;    // the host window: a person runs commands and answers
-    std::string settingsDir;     // UTF-8; empty: a fresh temporary folder
+    std::string edition;             // "en" or "ja": dist\<ed>\Vossimer.dll; empty: `plugin`
+    std::string plugin;              // UTF-8 path of the DLL, when no edition is given
+    bool list = false;               // print the plug-in's answers only
+    std::string scene;               // UTF-8 path of the scene file or OBJ file
+    CommandLineSelection selection;  // --current and --select, applied to the scene once read
+    bool hasMenu = false;            // --menu was given
+    std::vector<MenuRun> menus;      // each --menu in order, with the answers, actions and screenshot that belong to it
+    bool interactive = false;        // the host window: a person runs commands and answers
+    std::string settingsDir;         // UTF-8; empty: a fresh temporary folder
     unsigned int hostVersion = kDefaultHostVersion;  // passed to MQCheckVersion
-    std::string out;        // UTF-8; empty: standard output (an interactive session's record: not written)
+    std::string out;  // UTF-8; empty: standard output (an interactive session's record: not written)
+    std::string saveObj;                             // UTF-8; empty: no OBJ file of the document after the run
     bool vertexLog = true;  // false: vertex, face-point and selection calls are left out of "calls" (large scenes)
     std::string render;     // UTF-8; empty: no before-and-after picture
     RenderViewKind view = kViewIso;         // the picture's view
@@ -62,6 +65,7 @@ enum HostOptionForm {
     kFormChoice,          // one of adjacent choices is needed: (--a X | --b Y)
     kFormNeeded,          // --a X
     kFormOptional,        // [--a X]
+    kFormRepeated,        // [--a X]...
     kFormMenu,            // opens the group of one menu entry, which repeats: (--menu X ...)...
     kFormOfMenu,          // [--a X] inside the menu entry's group
     kFormOfMenuRepeated,  // [--a X]... inside the menu entry's group

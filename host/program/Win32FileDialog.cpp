@@ -77,7 +77,7 @@ std::string AskScenePath(void* owner, bool save, const std::string& current) {
     OPENFILENAMEW dialog = {};
     dialog.lStructSize = sizeof(dialog);
     dialog.hwndOwner = static_cast<HWND>(owner);
-    dialog.lpstrFilter = L"Scenes (*.json)\0*.json\0All files\0*.*\0";
+    dialog.lpstrFilter = L"Scenes (*.json, *.obj)\0*.json;*.obj\0All files\0*.*\0";
     dialog.lpstrFile = buffer;
     dialog.nMaxFile = MAX_PATH * 4;
     dialog.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();

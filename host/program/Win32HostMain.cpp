@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "host/files/ObjReader.h"
+#include "host/files/ObjWriter.h"
 #include "host/files/SceneJson.h"
 #include "host/picture/RenderScene.h"
 #include "host/program/HostArguments.h"
@@ -94,8 +96,11 @@ int wmain(int argc, wchar_t** argv) {
         if (!ReadWholeFile(args.scene, &text)) {
             return Fail("cannot read the scene " + TypedPath(args.scene) + ": " + PathProblem(args.scene), 2);
         }
-        if (!ReadScene(text, HostNameFromUtf8, &gHostSession.document, &loadWarnings, &error)) {
+        if (!ReadSceneFile(args.scene, text, HostNameFromUtf8, &gHostSession.document, &loadWarnings, &error)) {
             return Fail("malformed scene " + TypedPath(args.scene) + ": " + error, 2);
+        }
+        if (!ApplyCommandLineSelection(args.selection, HostNameFromUtf8, &gHostSession.document, &loadWarnings, &error)) {
+            return Fail(error, 2);
         }
         timings.loadScene = MillisecondsSince(loadStart);
     }
@@ -178,7 +183,14 @@ int wmain(int argc, wchar_t** argv) {
     if (!WriteRunOutput(record, runs)) {
         return Fail("cannot write " + TypedPath(args.out) + ": " + PathProblem(args.out), 4);
     }
-    // The picture comes after the record, which a picture that can't be written must not cost.
+    // The OBJ file and the picture come after the record, which a file that can't be written must not cost.
+    if (!args.saveObj.empty()) {
+        WatchStage("writing the OBJ file");
+        const std::string obj = ObjText(gHostSession.document, Utf8FromCodePage932);
+        if (!WriteWholeFile(args.saveObj, obj.data(), obj.size())) {
+            return Fail("cannot write " + TypedPath(args.saveObj) + ": " + PathProblem(args.saveObj), 4);
+        }
+    }
     if (!args.render.empty()) {
         WatchStage("drawing the picture");
         const RenderPicture picture = BeforeAfterPicture(before, gHostSession.document, record, ViewCamera(args.view),

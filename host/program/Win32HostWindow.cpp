@@ -11,6 +11,8 @@
 
 #include "host/document/HostHistory.h"
 #include "host/document/HostSelection.h"
+#include "host/files/ObjReader.h"
+#include "host/files/ObjWriter.h"
 #include "host/picture/OrbitView.h"
 #include "host/picture/RenderPick.h"
 #include "host/picture/RenderScene.h"
@@ -18,16 +20,16 @@
 #include "host/program/Win32FileDialog.h"
 #include "host/program/Win32Files.h"
 #include "host/program/Win32HostRunner.h"
-#include "host/program/Win32Render.h"
 #include "host/program/Win32Text.h"
+#include "host/program/Win32WindowPainter.h"
 #include "host/session/HostSession.h"
 
 namespace {
 
 const wchar_t kWindowClass[] = L"VossimerHostView";
 const wchar_t kProgramName[] = L"Vossimer host";
-const int kStatusHeight = 22;
 const int kSelectionStatusWidth = 300;
+const int kFrameStatusWidth = 110;  // the frame's paint time, at the right of the status line
 const int kMenuEntryLimit = 64;
 const double kOrbitDegreesPerPixel = 0.5;
 const int kDragThreshold = 4;   // pixels a press must move to be a drag rather than a click
@@ -42,7 +44,8 @@ enum DragKind { kDragNone, kDragPending, kDragRectangle, kDragPan, kDragOrbit };
 struct HostWindowState {
     HWND window = nullptr;           // the main window
     HWND status = nullptr;           // the status line's message, along the bottom
-    HWND selectionStatus = nullptr;  // the kind and the counts, at the bottom right
+    HWND selectionStatus = nullptr;  // the kind and the counts, right of the message
+    HWND frameStatus = nullptr;      // at the right end: how long the last frame took to paint
     HMENU editMenu = nullptr;        // Undo and Redo, named after their steps and greyed without one
     HMENU selectMenu = nullptr;      // the kind, ticked
     HMENU objectsMenu = nullptr;     // rebuilt whenever the document changes
@@ -94,7 +97,27 @@ void SetTitle() {
 
 void SetStatus(const std::string& text) { SetWindowTextW(gWindow.status, WideFromUtf8(text).c_str()); }
 
-void Redraw() { InvalidateRect(gWindow.window, nullptr, FALSE); }
+// Shows the band of a rectangle selection over the frame shown.
+void Repaint() { InvalidateRect(gWindow.window, nullptr, FALSE); }
+
+void FrameAll();
+void UpdateDrawingArea();
+
+// Asks the painter's thread for a frame of the view as it now is, framing everything first in a new scene.
+void Redraw() {
+    if (!gWindow.window) return;
+    UpdateDrawingArea();
+    if (!gWindow.framed) FrameAll();
+    gWindow.camera = OrbitViewCamera(gWindow.view, gWindow.drawing);
+    RECT client;
+    GetClientRect(gWindow.window, &client);
+    WindowView request;
+    request.width = client.right;
+    request.height = client.bottom - kHostStatusHeight;
+    request.fixedCamera = true;
+    request.camera = gWindow.camera;
+    AskWindowFrame(request);
+}
 
 std::string SelectionText() {
     const SelectionCounts counts = CountSelection(gHostSession.document);
@@ -156,6 +179,7 @@ void RefreshSelectMenu() {
 
 // Everything that shows the document: the menus that depend on it, the title, the counts and the picture.
 void DocumentChanged() {
+    ShowWindowDocument(gHostSession.document);
     RebuildObjectsMenu();
     RefreshEditMenu();
     RefreshSelectMenu();
@@ -249,14 +273,14 @@ void ShowError(const std::string& text) {
     MessageBoxW(gWindow.window, WideFromUtf8(text).c_str(), kProgramName, MB_OK | MB_ICONWARNING);
 }
 
-// Every point the picture draws, grid and axes too: what Frame all and a new scene are framed on.
-std::vector<RenderVector> PicturePoints() {
+// Frames everything the picture draws, grid and axes too, as a new scene is.
+void FrameAll() {
     const HostDocument& document = gHostSession.document;
-    std::vector<RenderVector> points;
-    for (const RenderItem& item : BuildDrawList(document, SceneExtent({&document}))) {
-        points.insert(points.end(), item.points.begin(), item.points.end());
-    }
-    return points;
+    const RenderScene scene = BuildRenderScene(document, SceneExtent({&document}));
+    RenderBounds bounds;
+    WidenSceneBounds(scene, OrbitCamera(gWindow.view.azimuth, gWindow.view.elevation), &bounds);
+    FrameOrbitViewBounds(&gWindow.view, bounds, gWindow.drawing, kRenderMargin);
+    gWindow.framed = true;
 }
 
 void Frame(const std::vector<RenderVector>& points) {
@@ -268,7 +292,7 @@ void Frame(const std::vector<RenderVector>& points) {
 // The drawing area for a client area of that size, as the painting lays it out.
 PixelRect DrawingArea(int width, int height) {
     const std::vector<std::string> caption = DocumentCaption(gHostSession.document, Utf8FromCodePage932);
-    return PictureDrawingArea({RenderPanelSource{"", {}, caption}}, width, std::max(1, height - kStatusHeight));
+    return PictureDrawingArea({RenderPanelSource{"", {}, caption}}, width, std::max(1, height - kHostStatusHeight));
 }
 
 void UpdateDrawingArea() {
@@ -295,7 +319,7 @@ bool LoadScene(const std::string& path, const char* verb) {
         return false;
     }
     HostDocument document;
-    if (!ReadScene(text, HostNameFromUtf8, &document, &warnings, &error)) {
+    if (!ReadSceneFile(path, text, HostNameFromUtf8, &document, &warnings, &error)) {
         ShowError("malformed scene " + path + ": " + error);
         return false;
     }
@@ -307,13 +331,14 @@ bool LoadScene(const std::string& path, const char* verb) {
     gWindow.history.steps[gWindow.history.position].file = path;
     gWindow.savedStep = gWindow.history.steps[gWindow.history.position].id;
     SetStatus("opened " + FileName(path) + (warnings.empty() ? "" : "; " + Joined(warnings, "; ")));
-    if (!sameScene) Frame(PicturePoints());
+    if (!sameScene) gWindow.framed = false;
     DocumentChanged();
     return true;
 }
 
 bool SaveScene(const std::string& path) {
-    const std::string text = SceneText(gHostSession.document, Utf8FromCodePage932);
+    const std::string text = IsObjPath(path) ? ObjText(gHostSession.document, Utf8FromCodePage932)
+                                             : SceneText(gHostSession.document, Utf8FromCodePage932);
     if (!WriteWholeFile(path, text.data(), text.size())) {
         ShowError("cannot write " + path + ": " + PathProblem(path));
         return false;
@@ -350,28 +375,13 @@ void OpenScene(const std::string& path) {
 void Paint(HDC dc) {
     RECT client;
     GetClientRect(gWindow.window, &client);
-    const int width = client.right, height = client.bottom - kStatusHeight;
+    const int width = client.right, height = client.bottom - kHostStatusHeight;
     if (width <= 0 || height <= 0) return;
-    const HostDocument& document = gHostSession.document;
-    const RenderExtent extent = SceneExtent({&document});
-    RenderPanelSource panel{"", BuildDrawList(document, extent), DocumentCaption(document, Utf8FromCodePage932)};
-    gWindow.drawing = PictureDrawingArea({panel}, width, height);
-    if (!gWindow.framed) Frame(PicturePoints());
-    gWindow.camera = OrbitViewCamera(gWindow.view, gWindow.drawing);
-    const RenderPicture picture = ComposeCameraPicture({panel}, gWindow.camera, width, height);
-    HBITMAP bitmap = static_cast<HBITMAP>(PaintPictureBitmap(picture));
-    if (!bitmap) return;
-    HDC memory = CreateCompatibleDC(dc);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    if (gWindow.drag == kDragRectangle) {
-        RECT band = {std::min(gWindow.pressAt.x, gWindow.dragAt.x), std::min(gWindow.pressAt.y, gWindow.dragAt.y),
-                     std::max(gWindow.pressAt.x, gWindow.dragAt.x) + 1, std::max(gWindow.pressAt.y, gWindow.dragAt.y) + 1};
-        DrawFocusRect(memory, &band);
-    }
-    BitBlt(dc, 0, 0, width, height, memory, 0, 0, SRCCOPY);
-    SelectObject(memory, old);
-    DeleteDC(memory);
-    DeleteObject(bitmap);
+    BlitWindowFrame(dc, width, height);
+    if (gWindow.drag != kDragRectangle) return;
+    RECT band = {std::min(gWindow.pressAt.x, gWindow.dragAt.x), std::min(gWindow.pressAt.y, gWindow.dragAt.y),
+                 std::max(gWindow.pressAt.x, gWindow.dragAt.x) + 1, std::max(gWindow.pressAt.y, gWindow.dragAt.y) + 1};
+    DrawFocusRect(dc, &band);
 }
 
 void SetCurrent(int index) {
@@ -393,9 +403,24 @@ void StepObject(int step) {
     }
 }
 
+// What a click at `at` picks: a face from the id buffer of the frame shown, when it shows the document and
+// the view as they are, else by projecting the scene's faces; a vertex or a line by projection.
+ElementRef PickAt(POINT at) {
+    const HostDocument& document = gHostSession.document;
+    const ScreenPoint point{double(at.x), double(at.y)};
+    if (gWindow.kind != kSelectFaces || !WindowFrameCurrent()) {
+        return PickElement(document, gWindow.camera, point, gWindow.kind, -1);
+    }
+    const RenderHit shown = WindowFrameHitAt(at.x, at.y);
+    if (shown.object < 0) return ElementRef();
+    // An edge's pixel names its object but no face: the face under it, in that object.
+    if (shown.face < 0) return PickFace(document, gWindow.camera, point, shown.object);
+    return ElementRef{shown.object, kSelectFaces, shown.face, -1};
+}
+
 void Click(POINT at, bool toggle) {
     HostDocument& document = gHostSession.document;
-    const ElementRef hit = PickElement(document, gWindow.camera, ScreenPoint{double(at.x), double(at.y)}, gWindow.kind, -1);
+    const ElementRef hit = PickAt(at);
     if (!toggle) ClearDocumentSelection(&document);
     if (hit.object >= 0) {
         if (toggle) ToggleElement(&document, hit);
@@ -463,13 +488,15 @@ void Command(int id) {
         Step(id == kHostCommandUndo);
     } else if (id >= kHostCommandView && id <= kHostCommandView + kViewRight) {
         ViewAngles(RenderViewKind(id - kHostCommandView), &gWindow.view.azimuth, &gWindow.view.elevation);
-        Frame(PicturePoints());
+        gWindow.framed = false;
+        Redraw();
     } else if (id == kHostCommandFrameSelection) {
         const std::vector<RenderVector> points = FramingPoints(document, false);
         if (points.empty()) return SetStatus("nothing selected to frame");
         Frame(points);
     } else if (id == kHostCommandFrameAll) {
-        Frame(PicturePoints());
+        gWindow.framed = false;
+        Redraw();
     } else if (id == kHostCommandMessages) {
         MessageBoxW(gWindow.window,
                     WideFromUtf8(gWindow.lastMessages.empty() ? "No command has run yet." : gWindow.lastMessages).c_str(),
@@ -519,7 +546,8 @@ void Move(POINT at) {
         TurnOrbitView(&gWindow.view, -dx * kOrbitDegreesPerPixel, dy * kOrbitDegreesPerPixel);
     }
     gWindow.dragAt = at;
-    Redraw();
+    if (gWindow.drag == kDragRectangle) Repaint();
+    else Redraw();
 }
 
 void Release(POINT at) {
@@ -535,9 +563,12 @@ void Release(POINT at) {
 }
 
 void LayOutStatus(int width, int height) {
-    const int selectionWidth = std::min(kSelectionStatusWidth, width / 2);
-    MoveWindow(gWindow.status, 0, height - kStatusHeight, width - selectionWidth, kStatusHeight, TRUE);
-    MoveWindow(gWindow.selectionStatus, width - selectionWidth, height - kStatusHeight, selectionWidth, kStatusHeight, TRUE);
+    const int frameWidth = std::min(kFrameStatusWidth, width / 4);
+    const int selectionWidth = std::min(kSelectionStatusWidth, width / 3);
+    const int top = height - kHostStatusHeight, messageWidth = std::max(0, width - selectionWidth - frameWidth);
+    MoveWindow(gWindow.status, 0, top, messageWidth, kHostStatusHeight, TRUE);
+    MoveWindow(gWindow.selectionStatus, messageWidth, top, selectionWidth, kHostStatusHeight, TRUE);
+    MoveWindow(gWindow.frameStatus, messageWidth + selectionWidth, top, frameWidth, kHostStatusHeight, TRUE);
 }
 
 // The kept state: "size W H", "scene PATH", "view TEXT", one a line.
@@ -595,6 +626,13 @@ LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
             if (gWindow.window) UpdateDrawingArea();
             Redraw();
             return 0;
+        case kWindowFrameMessage: {
+            char text[64];
+            std::snprintf(text, sizeof text, "frame %.0f ms", WindowFrameMilliseconds());
+            SetWindowTextW(gWindow.frameStatus, WideFromUtf8(text).c_str());
+            InvalidateRect(window, nullptr, FALSE);
+            return 0;
+        }
         case WM_ERASEBKGND: return 1;
         case WM_PAINT: {
             PAINTSTRUCT paint;
@@ -642,11 +680,13 @@ LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
             if (CommandAllowed(kHostCommandExit) && MaySetDocumentAside()) DestroyWindow(window);
             return 0;
         case WM_DESTROY:
+            StopWindowPainter();
             WriteKeptState();
             if (gHostSession.mainWindow == window) gHostSession.mainWindow = nullptr;
             gWindow.window = nullptr;
             gWindow.status = nullptr;
             gWindow.selectionStatus = nullptr;
+            gWindow.frameStatus = nullptr;
             PostQuitMessage(0);
             return 0;
     }
@@ -705,10 +745,11 @@ void* OpenHostWindow(const PluginModule& plugin, const std::string& scenePath, R
     gWindow.accelerators = BuildAccelerators();
     gWindow.status = StatusControl(SS_LEFTNOWORDWRAP | SS_ENDELLIPSIS | SS_NOTIFY);
     gWindow.selectionStatus = StatusControl(SS_LEFTNOWORDWRAP | SS_ENDELLIPSIS);
+    gWindow.frameStatus = StatusControl(SS_RIGHT);
     RECT client;
     GetClientRect(gWindow.window, &client);
     LayOutStatus(client.right, client.bottom);
-    UpdateDrawingArea();
+    StartWindowPainter(gWindow.window);
     SetStatus(scenePath.empty() ? "ready: open a scene in the File menu, or drop one here"
                                 : "ready: click to select, then choose a command in the Plug-ins menu");
     DocumentChanged();
@@ -794,3 +835,14 @@ int HostWindowRunCount() { return int(gWindow.runs.size()); }
 const std::vector<RunRecord>& HostWindowRuns() { return gWindow.runs; }
 
 ScreenPoint HostWindowPixel(const RenderVector& point) { return Project(gWindow.camera, point); }
+
+bool HostWindowFrameCurrent() { return WindowFrameCurrent(); }
+
+std::string HostWindowFrameStatus() {
+    if (!gWindow.frameStatus) return std::string();
+    wchar_t text[64] = {0};
+    GetWindowTextW(gWindow.frameStatus, text, 64);
+    return Utf8FromWide(text);
+}
+
+RenderHit HostWindowHitAt(int x, int y) { return WindowFrameHitAt(x, y); }

@@ -7,14 +7,17 @@
 // boxes and dialog, File (open, save, save as, reload), Edit (undo and redo
 // of many steps), View, an Objects menu that makes an object current, and a
 // status line with the last command's result and boxes beside the
-// selection's counts. It works on gHostSession.document and is the window
-// that MQ_GetWindowHandle gives.
+// selection's counts and the last frame's paint time. It works on
+// gHostSession.document and is the window that MQ_GetWindowHandle gives.
+// Its pictures are painted off its thread (Win32WindowPainter.h); a click
+// on a face reads the frame's id buffer.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "host/files/SceneJson.h"
+#include "host/picture/RenderRaster.h"
 #include "host/picture/RenderView.h"
 #include "host/program/Win32Automation.h"
 #include "host/program/Win32Plugin.h"
@@ -39,6 +42,7 @@ const int kHostCommandPreviousObject = 153;  // Select > Previous object
 const int kHostCommandPlugin = 200;          // Plug-ins: plus the menu entry's index
 const int kHostCommandObject = 1000;         // Objects: plus the object's index
 const int kHostObjectMenuLimit = 200;        // objects listed in the Objects menu at most
+const int kHostStatusHeight = 22;            // the status line along the bottom of the client area, in pixels
 
 // What the window keeps between sessions: its size and, for the scene it showed last, its view, in one
 // file (UTF-8 path; empty: nothing is kept). A view given on the command line wins over the kept one.
@@ -58,3 +62,6 @@ int HostWindowRunCount();                        // commands run since the windo
 const std::vector<RunRecord>& HostWindowRuns();  // every command run since the window opened, in order
 // The pixel of the client area where a point of global space shows (tests).
 ScreenPoint HostWindowPixel(const RenderVector& point);
+bool HostWindowFrameCurrent();            // the picture shown is of the document and view as they now are
+std::string HostWindowFrameStatus();      // "frame N ms": how long the picture shown took to paint
+RenderHit HostWindowHitAt(int x, int y);  // which object and face the picture shows at client pixel (x, y)

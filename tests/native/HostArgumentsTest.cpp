@@ -76,7 +76,8 @@ TEST(HostArguments, ReadsEachValue) {
     std::string error;
     const std::string line =
         "--plugin p.dll --edition ja --scene s.json --menu simple --settings-dir set --host-version 0x311 --out o.json "
-        "--no-vertex-log --render r.png --view top --render-size 320x200 --timeout 0";
+        "--no-vertex-log --render r.png --view top --render-size 320x200 --timeout 0 --current Lid --select faces:1,2 "
+        "--select lines:0/3@0 --save-obj s.obj";
     ASSERT_TRUE(ParseHostArguments(Words(line), false, &args, &error)) << error;
     EXPECT_EQ(args.edition, "ja") << "the later of --plugin and --edition counts";
     EXPECT_EQ(args.plugin, "") << "the earlier --plugin is dropped";
@@ -90,6 +91,11 @@ TEST(HostArguments, ReadsEachValue) {
     EXPECT_EQ(args.renderWidth, 320) << "--render-size width";
     EXPECT_EQ(args.renderHeight, 200) << "--render-size height";
     EXPECT_EQ(args.timeoutSeconds, 0u) << "--timeout 0: never";
+    EXPECT_EQ(args.selection.current.text, "Lid") << "--current";
+    ASSERT_EQ(args.selection.requests.size(), 2u) << "each --select in order";
+    EXPECT_EQ(args.selection.requests[0].indices, (std::vector<int>{1, 2})) << "--select faces";
+    EXPECT_EQ(args.selection.requests[1].object.text, "0") << "--select for another object";
+    EXPECT_EQ(args.saveObj, "s.obj") << "--save-obj";
     EXPECT_FALSE(args.list || args.interactive || args.help) << "flags not given stay off";
 
     HostArguments other;
@@ -146,6 +152,9 @@ TEST(HostArguments, RefusalsNameTheFault) {
         {"--edition en --scene s.json --menu simple --render-size 8x8", false,
          "--render-size is WIDTHxHEIGHT, each 16 to 8192, not 8x8"},
         {"--edition en --scene s.json --interactive", true, "--interactive needs a display: DISPLAY is not set"},
+        {"--edition en --scene s.obj --menu simple --select faces:1@", false,
+         "--select is vertices:I,J,..., faces:I,J,... or lines:FACE/EDGE,..., with @NAME or @INDEX for another object "
+         "than the current one, not faces:1@"},
     };
     // clang-format on
     for (const Case& c : cases) {
@@ -170,6 +179,7 @@ TEST(HostArguments, UsageLineShowsEveryOptionOfTheTable) {
                          "[--screenshot FILE.png])..."),
               std::string::npos)
         << "a menu entry with what belongs to it, repeated: " << usage;
+    EXPECT_NE(usage.find("[--select KIND:LIST[@OBJECT]]..."), std::string::npos) << "repeated: " << usage;
 }
 
 TEST(HostArguments, WrapperReadsThePathOptionsOfTheTable) {
@@ -180,7 +190,8 @@ TEST(HostArguments, WrapperReadsThePathOptionsOfTheTable) {
     std::vector<std::string> listed;
     for (std::string line; std::getline(file, line);) listed.push_back(line);
     EXPECT_EQ(listed, HostPathOptions()) << "the build's list is the table's";
-    for (const char* name : {"--plugin", "--scene", "--screenshot", "--settings-dir", "--out", "--render"}) {
+    for (const char* name :
+         {"--plugin", "--scene", "--screenshot", "--settings-dir", "--out", "--render", "--save-obj"}) {
         const HostOption* option = FindHostOption(name);
         ASSERT_NE(option, nullptr) << name;
         EXPECT_EQ(option->value, kPathValue) << name << " takes a path";

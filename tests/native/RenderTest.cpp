@@ -1,14 +1,19 @@
-// The host's pictures, natively: the camera of each view, the framing, what
-// the draw list holds for a document, the panels' shared camera, the
-// captions, and the PNG encoder.
+// The host's pictures, natively: the camera of each view, the framing, the
+// extent and its bounded grid, the rasteriser's pixels and ids (shading,
+// depth order, faded edges, the selection at its least size, a far-away
+// part, clipping at high zoom, rows shared among threads), the panels'
+// shared camera, the captions, and the PNG encoder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "host/files/PngFile.h"
+#include "host/picture/RenderRaster.h"
 #include "host/picture/RenderScene.h"
 #include "host/picture/RenderView.h"
 
@@ -26,31 +31,106 @@ void ExpectVector(const RenderVector& actual, const RenderVector& expected, cons
     EXPECT_NEAR(actual.z, expected.z, 1e-9) << what << " z";
 }
 
-// A cube of side 2 around `centre`, its +Z face (index 1) selected with one of its edges, at `depth`.
-std::unique_ptr<HostObject> Cube(const std::string& name, Point3 centre, int depth) {
+bool Same(RenderColor a, RenderColor b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
+
+std::string Text(RenderColor c) {
+    return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ")";
+}
+
+// The cube's faces wound as the host's files wind them: clockwise seen from outside, so that every normal points
+// out (examples/cube.json). Face 1 is +Z, 3 is +X, 4 is +Y.
+const std::vector<std::vector<int>> kCubeFaces = {{0, 1, 2, 3}, {4, 7, 6, 5}, {0, 3, 7, 4},
+                                                  {1, 5, 6, 2}, {3, 2, 6, 7}, {0, 4, 5, 1}};
+
+// A cube of side 2 * half around `centre`, its own origin there; inside out, every face wound the other way.
+std::unique_ptr<HostObject> Cube(Point3 centre, float half = 1.0f, bool insideOut = false) {
     auto cube = std::make_unique<HostObject>();
-    cube->name = name;
-    cube->depth = depth;
+    cube->name = "Cube";
     for (int i = 0; i < 8; ++i) {
-        const float x = (i == 1 || i == 2 || i == 5 || i == 6) ? 1.0f : -1.0f;
-        const float y = (i == 2 || i == 3 || i == 6 || i == 7) ? 1.0f : -1.0f;
-        const float z = i >= 4 ? 1.0f : -1.0f;
+        const float x = (i == 1 || i == 2 || i == 5 || i == 6) ? half : -half;
+        const float y = (i == 2 || i == 3 || i == 6 || i == 7) ? half : -half;
+        const float z = i >= 4 ? half : -half;
         cube->vertices.push_back(Point3{centre.x + x, centre.y + y, centre.z + z});
     }
-    cube->faces = std::vector<std::vector<int>>{{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 4, 7, 3},
-                                                {1, 2, 6, 5}, {3, 7, 6, 2}, {0, 1, 5, 4}};
+    std::vector<std::vector<int>> faces = kCubeFaces;
+    if (insideOut) {
+        for (std::vector<int>& face : faces) std::reverse(face.begin(), face.end());
+    }
+    cube->faces = faces;
+    cube->translation = centre;
     return cube;
 }
 
-std::vector<const RenderItem*> ItemsOf(const std::vector<RenderItem>& items, RenderItemKind kind) {
-    std::vector<const RenderItem*> found;
-    for (const RenderItem& item : items) {
-        if (item.kind == kind) found.push_back(&item);
+// An n x n grid of quads filling [-half, half] in x and y at depth z, facing +Z (the front view's eye).
+std::unique_ptr<HostObject> Grid(int n, float half, float z) {
+    auto grid = std::make_unique<HostObject>();
+    grid->name = "Grid";
+    for (int row = 0; row <= n; ++row) {
+        for (int col = 0; col <= n; ++col) {
+            grid->vertices.push_back(Point3{-half + 2 * half * col / n, -half + 2 * half * row / n, z});
+        }
     }
-    return found;
+    for (int row = 0; row < n; ++row) {
+        for (int col = 0; col < n; ++col) {
+            const int k = row * (n + 1) + col;
+            grid->faces.push_back({k, k + n + 1, k + n + 2, k + 1});
+        }
+    }
+    return grid;
 }
 
-bool SameColor(RenderColor a, RenderColor b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
+// A segment as a face of two points.
+std::unique_ptr<HostObject> Segment(Point3 a, Point3 b) {
+    auto line = std::make_unique<HostObject>();
+    line->name = "Line";
+    line->vertices = {a, b};
+    line->faces.push_back({0, 1});
+    return line;
+}
+
+// One panel of the document, framed in `view`, drawn into a frame.
+struct Drawn {
+    RenderPicture picture;
+    RenderFrame frame;
+    RenderColor At(int x, int y) const {
+        const unsigned char* p = &frame.rgb[(size_t(y) * frame.width + x) * 3];
+        return RenderColor{p[0], p[1], p[2]};
+    }
+    ScreenPoint Pixel(const RenderVector& p) const { return Project(picture.panels[0].camera, p); }
+    RenderColor AtPoint(const RenderVector& p) const {
+        const ScreenPoint s = Pixel(p);
+        return At(int(std::floor(s.x)), int(std::floor(s.y)));
+    }
+    RenderHit HitAtPoint(const RenderVector& p) const {
+        const ScreenPoint s = Pixel(p);
+        return HitAt(frame, int(std::floor(s.x)), int(std::floor(s.y)));
+    }
+    // How many pixels of the panel show `color`.
+    int Count(RenderColor color) const {
+        int count = 0;
+        for (size_t i = 0; i + 2 < frame.rgb.size(); i += 3) {
+            count += frame.rgb[i] == color.r && frame.rgb[i + 1] == color.g && frame.rgb[i + 2] == color.b;
+        }
+        return count;
+    }
+};
+
+// Draws the document; `adjust`, when given, changes the composed picture (its camera) before it is drawn.
+Drawn Draw(const HostDocument& document, RenderViewKind view, int width = 400, int height = 300, int threads = 1,
+           const std::function<void(RenderPicture*)>& adjust = nullptr) {
+    Drawn drawn;
+    const RenderExtent extent = SceneExtent({&document});
+    drawn.picture = ComposePicture({RenderPanelSource{"", BuildRenderScene(document, extent), {}}}, ViewCamera(view),
+                                   width, height, 1.0);
+    if (adjust) adjust(&drawn.picture);
+    PaintPicture(drawn.picture, threads, &drawn.frame);
+    return drawn;
+}
+
+RenderColor Blended(RenderColor under, RenderColor over, int alpha) {
+    auto c = [&](int o, int u) { return (unsigned char)((o * alpha + u * (255 - alpha) + 127) / 255); };
+    return RenderColor{c(over.r, under.r), c(over.g, under.g), c(over.b, under.b)};
+}
 
 TEST(RenderView, EachViewLooksAlongItsAxisWithYUp) {
     struct Case {
@@ -129,74 +209,303 @@ TEST(RenderView, FramingFitsThePointsCentredInsideTheMargin) {
     }
 }
 
-TEST(RenderDrawList, ShowsEdgesSelectionAndTheCurrentObjectLast) {
-    HostDocument document;
-    document.objects.push_back(Cube("Other", Point3{5, 0, 0}, 0));
-    document.objects.push_back(nullptr);
-    document.objects.push_back(Cube("Current", Point3{0, 0, 0}, 0));
-    document.current = 2;
-    HostObject& current = *document.objects[2];
-    current.selectedFaces.insert(1);
-    current.selectedLines.insert({1, 0});
-    current.selectedVertices.insert(6);
-    document.objects[0]->translation = Point3{5, 0, 0};
-    const RenderExtent extent = SceneExtent({&document});
-    const std::vector<RenderItem> items = BuildDrawList(document, extent);
-
-    int currentEdges = 0, otherEdges = 0, highlightLines = 0;
-    size_t lastOtherEdge = 0, firstCurrentEdge = items.size();
-    for (size_t i = 0; i < items.size(); ++i) {
-        const RenderItem& item = items[i];
-        if (item.kind != kRenderLine) continue;
-        if (SameColor(item.color, kRenderCurrentEdge)) {
-            ++currentEdges;
-            firstCurrentEdge = std::min(firstCurrentEdge, i);
-            EXPECT_EQ(item.width, 2) << "the current object's edges are stronger";
-        } else if (SameColor(item.color, kRenderEdge)) {
-            ++otherEdges;
-            lastOtherEdge = i;
-            EXPECT_EQ(item.width, 1) << "other objects' edges are thin";
-        } else if (SameColor(item.color, kRenderHighlight)) {
-            ++highlightLines;
-            ExpectVector(item.points[0], {-1, -1, 1}, "the selected line starts at the face's point 0");
-            ExpectVector(item.points[1], {1, -1, 1}, "and ends at its point 1");
+TEST(RenderExtent, TheGridIsBoundedWhateverTheScenesSizeAndPlace) {
+    struct Case {
+        const char* what;
+        std::vector<Point3> centres;  // a cube of side 2 at each
+        float half;
+        bool originNear;
+    };
+    const Case cases[] = {
+        {"a cube at the origin", {{0, 0, 0}}, 1.0f, true},
+        {"a small part far from the origin", {{2e6f, 0, 0}}, 0.5f, false},
+        {"a part near the origin and one far from it", {{0, 0, 0}, {2e6f, 0, 0}}, 0.5f, true},
+        {"a part very far out", {{3e30f, -3e30f, 1e30f}}, 1e24f, false},
+    };
+    for (const Case& c : cases) {
+        HostDocument document;
+        for (const Point3& centre : c.centres) document.objects.push_back(Cube(centre, c.half));
+        const RenderExtent extent = SceneExtent({&document});
+        EXPECT_EQ(extent.originNear, c.originNear) << c.what;
+        for (int k = 0; k < 2; ++k) {
+            EXPECT_GE(extent.gridLines[k], 2) << c.what << ": direction " << k;
+            EXPECT_LE(extent.gridLines[k], kRenderGridLineLimit) << c.what << ": direction " << k;
         }
-    }
-    EXPECT_EQ(currentEdges, 12) << "a cube's twelve edges, each once";
-    EXPECT_EQ(otherEdges, 12) << "the other cube's edges";
-    EXPECT_LT(lastOtherEdge, firstCurrentEdge) << "the current object is drawn over the others";
-    EXPECT_EQ(highlightLines, 1) << "one selected line";
-
-    const std::vector<const RenderItem*> faces = ItemsOf(items, kRenderFace);
-    ASSERT_EQ(faces.size(), 1u) << "one selected face";
-    EXPECT_TRUE(SameColor(faces[0]->color, kRenderHighlight)) << "in the highlight colour";
-    EXPECT_GT(faces[0] - items.data(), std::ptrdiff_t(firstCurrentEdge)) << "over the edges, seen on a dense mesh too";
-    ASSERT_EQ(faces[0]->points.size(), 4u) << "with the face's four points";
-    for (const RenderVector& p : faces[0]->points) EXPECT_EQ(p.z, 1.0) << "of the +Z face";
-    const std::vector<const RenderItem*> markers = ItemsOf(items, kRenderMarker);
-    ASSERT_EQ(markers.size(), 1u) << "one selected vertex";
-    ExpectVector(markers[0]->points[0], {1, 1, 1}, "vertex 6");
-
-    // Arrows: three faint global axes, three for the other object, three larger ones for the current, last.
-    const std::vector<const RenderItem*> arrows = ItemsOf(items, kRenderArrow);
-    ASSERT_EQ(arrows.size(), 9u) << "global, other and current axes";
-    EXPECT_EQ(&items.back(), arrows.back()) << "the current object's axes are drawn last";
-    for (int axis = 0; axis < 3; ++axis) {
-        const RenderItem& global = *arrows[axis];
-        const RenderItem& other = *arrows[3 + axis];
-        const RenderItem& mine = *arrows[6 + axis];
-        EXPECT_TRUE(SameColor(global.color, kRenderGlobalAxis[axis])) << "global axis " << axis << " is faint";
-        EXPECT_TRUE(SameColor(other.color, kRenderAxis[axis])) << "other object's axis " << axis;
-        EXPECT_TRUE(SameColor(mine.color, kRenderAxis[axis])) << "current object's axis " << axis;
-        ExpectVector(other.points[0], {5, 0, 0}, "the other object's arrows start at its origin");
-        const RenderVector d{mine.points[1].x - mine.points[0].x, mine.points[1].y - mine.points[0].y,
-                             mine.points[1].z - mine.points[0].z};
-        EXPECT_NEAR(std::sqrt(Dot(d, d)), kRenderCurrentAxisLength * extent.size, 1e-9) << "current arrow length";
-        EXPECT_GT(mine.width, other.width) << "the current object's arrows are larger";
+        // The grid lies under every part, and under the origin when that is near.
+        for (const Point3& centre : c.centres) {
+            EXPECT_LE(extent.gridLow[0], centre.x) << c.what;
+            EXPECT_GE(extent.gridHigh[0] + extent.gridStep * 1e-9, centre.x) << c.what;
+        }
+        if (c.originNear) EXPECT_TRUE(extent.gridLow[0] <= 0.0 && extent.gridHigh[0] >= 0.0) << c.what;
     }
 }
 
-TEST(RenderDrawList, ArrowsFollowTheGlobalMatrixOfChildrenAndMirrors) {
+TEST(RenderRaster, FacesAreShadedByTheSideTheyTurnAndTheirAngleToTheLight) {
+    for (bool insideOut : {false, true}) {
+        const std::string what = insideOut ? "inside-out cube" : "cube";
+        HostDocument document;
+        document.objects.push_back(Cube(Point3{0, 0, 0}, 1.0f, insideOut));
+        const Drawn drawn = Draw(document, kViewIso);
+        // A point on each side seen, clear of the arrows at the centre.
+        const struct {
+            int face;
+            RenderVector point;
+        } sides[] = {{1, {-0.6, 0.6, 1}}, {3, {1, 0.6, -0.6}}, {4, {-0.6, 1, -0.6}}};
+        RenderColor seen[3];
+        for (int k = 0; k < 3; ++k) {
+            const RenderHit hit = drawn.HitAtPoint(sides[k].point);
+            EXPECT_EQ(hit.object, 0) << what << ": face " << sides[k].face << " is seen";
+            EXPECT_EQ(hit.face, sides[k].face) << what << ": the id buffer names the face seen";
+            seen[k] = drawn.AtPoint(sides[k].point);
+            if (insideOut) {
+                EXPECT_GT(seen[k].b, seen[k].r)
+                    << what << ": a face turned away takes the back ramp, seen " << Text(seen[k]);
+            } else {
+                EXPECT_TRUE(seen[k].r == seen[k].g && seen[k].g == seen[k].b)
+                    << what << ": a face turned to the eye is grey, seen " << Text(seen[k]);
+            }
+        }
+        EXPECT_GT(seen[2].g, seen[0].g) << what << ": the top, square to the light over the left shoulder, is lightest";
+        EXPECT_GT(seen[0].g, seen[1].g) << what << ": the right side, turned from it, is darkest";
+        // The depth there is the face's: unprojected, the pixel lies on the +Z face's plane.
+        const ScreenPoint s = drawn.Pixel(sides[0].point);
+        const RenderHit hit = HitAt(drawn.frame, int(std::floor(s.x)), int(std::floor(s.y)));
+        const RenderVector back =
+            Unproject(drawn.picture.panels[0].camera, std::floor(s.x) + 0.5, std::floor(s.y) + 0.5, hit.depth);
+        EXPECT_NEAR(back.z, 1.0, 1e-9) << what << ": the depth unprojects onto the face";
+    }
+    RenderFrame frame;
+    EXPECT_EQ(HitAt(frame, 0, 0).object, -1) << "an empty frame shows nothing";
+}
+
+TEST(RenderRaster, WhatIsInFrontHidesWhatIsBehindInEitherOrder) {
+    // Front view: a wide square at z = 0, a smaller one behind it at z = -1 whose edges would show through, and a
+    // segment in front of both at z = 1.
+    for (bool frontFirst : {true, false}) {
+        const std::string what = frontFirst ? "front square first" : "front square last";
+        HostDocument document;
+        auto front = Grid(1, 2.0f, 0.0f);
+        auto behind = Grid(1, 1.0f, -1.0f);
+        auto segment = Segment(Point3{-2, 0.5f, 1}, Point3{2, 0.5f, 1});
+        if (frontFirst) {
+            document.objects.push_back(std::move(front));
+            document.objects.push_back(std::move(behind));
+        } else {
+            document.objects.push_back(std::move(behind));
+            document.objects.push_back(std::move(front));
+        }
+        document.objects.push_back(std::move(segment));
+        const int frontSlot = frontFirst ? 0 : 1;
+        const Drawn drawn = Draw(document, kViewFront);
+        const RenderColor shade = drawn.AtPoint(RenderVector{1.5, -1.5, 0});
+        for (double y : {-0.8, -0.4, 0.2}) {
+            for (double x : {-1.0, 1.0}) {
+                const RenderVector edge{x, y, -1};
+                const RenderHit hit = drawn.HitAtPoint(edge);
+                EXPECT_EQ(hit.object, frontSlot) << what << ": the front square is seen at " << x << ", " << y;
+                // The hidden edge's pixels, and their neighbours, show the front face's shade.
+                const ScreenPoint s = drawn.Pixel(edge);
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const RenderColor c = drawn.At(int(std::floor(s.x)) + dx, int(std::floor(s.y)));
+                    EXPECT_TRUE(Same(c, shade)) << what << ": no edge shows through at " << x << ", " << y << ": "
+                                                << Text(c) << " against " << Text(shade);
+                }
+            }
+        }
+        const RenderHit onSegment = drawn.HitAtPoint(RenderVector{0.3, 0.5, 1});
+        EXPECT_EQ(onSegment.object, 2) << what << ": the segment in front is seen over the square";
+        EXPECT_TRUE(Same(drawn.AtPoint(RenderVector{0.3, 0.5, 1}), kRenderEdge)) << what << ": in the edge colour";
+    }
+}
+
+TEST(RenderRaster, EdgesFadeWhereTheMeshIsDense) {
+    struct Case {
+        int quads;        // across the grid
+        bool edgesDrawn;  // the edge colour shows at full strength
+    };
+    const Case cases[] = {{4, true}, {20, true}, {250, false}};
+    for (const Case& c : cases) {
+        HostDocument document;
+        document.objects.push_back(Grid(c.quads, 1.0f, 0.0f));
+        document.current = 0;
+        const Drawn drawn = Draw(document, kViewFront);
+        const int inked = drawn.Count(kRenderCurrentEdge);
+        if (c.edgesDrawn) EXPECT_GT(inked, 100 * c.quads) << c.quads << " quads across: the edges are drawn";
+        else EXPECT_EQ(inked, 0) << c.quads << " quads across: the edges fade out";
+        // Whatever the density, the inside shows the shading, not a dark blob.
+        const RenderColor middle = drawn.AtPoint(RenderVector{0.45, -0.35, 0});
+        EXPECT_GT(middle.r, 120) << c.quads << " quads across: the inside is light, seen " << Text(middle);
+    }
+}
+
+TEST(RenderRaster, TheSelectionIsDrawnOverEverythingAtItsLeastSize) {
+    // A 300 x 300 grid in front view (a quad about a pixel wide), one quad, one line and one vertex selected, and a
+    // square in front of all three.
+    const int n = 300;
+    HostDocument document;
+    document.objects.push_back(Grid(n, 1.0f, 0.0f));
+    document.objects.push_back(Grid(1, 0.9f, 0.5f));
+    document.current = 0;
+    HostObject& grid = *document.objects[0];
+    const int face = 220 * n + 80, lineFace = 100 * n + 200, vertex = 200 * (n + 1) + 100;
+    grid.selectedFaces.insert(face);
+    grid.selectedLines.insert({lineFace, 0});
+    grid.selectedVertices.insert(vertex);
+    const Drawn drawn = Draw(document, kViewFront);
+    auto pixelOf = [&](const RenderVector& p) {
+        const ScreenPoint s = drawn.Pixel(p);
+        return std::make_pair(int(std::lround(s.x)), int(std::lround(s.y)));
+    };
+
+    // The face: a square of the least size with a rim, tinted inside, though the square in front hides it.
+    RenderVector centre;
+    for (int index : grid.faces[size_t(face)]) {
+        const Point3& v = grid.vertices[size_t(index)];
+        centre = RenderVector{centre.x + v.x / 4, centre.y + v.y / 4, centre.z + v.z / 4};
+    }
+    EXPECT_EQ(drawn.HitAtPoint(centre).object, 1) << "the square in front hides the selected face";
+    const auto [fx, fy] = pixelOf(centre);
+    const int half = kRenderSelectionMinimum / 2;
+    int rim = 0, tinted = 0;
+    for (int dy = -half; dy <= half; ++dy) {
+        for (int dx = -half; dx <= half; ++dx) {
+            const RenderColor c = drawn.At(fx + dx, fy + dy);
+            if (std::abs(dx) == half || std::abs(dy) == half) rim += Same(c, kRenderHighlight);
+            else tinted += Same(c, Blended(kRenderBackground, kRenderHighlight, kRenderFaceAlpha));
+        }
+    }
+    EXPECT_EQ(rim, 8 * half) << "the selected face's rim, " << kRenderSelectionMinimum << " pixels wide";
+    EXPECT_EQ(tinted, (2 * half - 1) * (2 * half - 1)) << "and its inside, tinted";
+
+    // The line: at least the least size long, in the highlight colour, over the square in front.
+    const HostFaceList::Face lineQuad = grid.faces[size_t(lineFace)];
+    const Point3 a = grid.vertices[size_t(lineQuad[0])], b = grid.vertices[size_t(lineQuad[1])];
+    const RenderVector middle{(a.x + b.x) / 2.0, (a.y + b.y) / 2.0, 0.0};
+    const auto [lx, ly] = pixelOf(middle);
+    int lineHighlight = 0;
+    for (int dy = -kRenderSelectionMinimum; dy <= kRenderSelectionMinimum; ++dy) {
+        for (int dx = -kRenderSelectionMinimum; dx <= kRenderSelectionMinimum; ++dx) {
+            lineHighlight += Same(drawn.At(lx + dx, ly + dy), kRenderHighlight);
+        }
+    }
+    EXPECT_GE(lineHighlight, kRenderSelectionMinimum * kRenderSelectedLineWidth) << "the selected line";
+
+    // The vertex: a square of the marker's size.
+    const Point3 v = grid.vertices[size_t(vertex)];
+    const auto [vx, vy] = pixelOf(RenderVector{v.x, v.y, v.z});
+    int marker = 0;
+    for (int dy = -kRenderMarkerSize / 2; dy <= kRenderMarkerSize / 2; ++dy) {
+        for (int dx = -kRenderMarkerSize / 2; dx <= kRenderMarkerSize / 2; ++dx) {
+            marker += Same(drawn.At(vx + dx, vy + dy), kRenderHighlight);
+        }
+    }
+    EXPECT_EQ(marker, kRenderMarkerSize * kRenderMarkerSize) << "the selected vertex";
+}
+
+TEST(RenderRaster, ASelectedFaceIsTintedMoreWhereItIsSeen) {
+    HostDocument document;
+    document.objects.push_back(Grid(1, 1.0f, 0.0f));
+    document.objects.push_back(Grid(1, 0.5f, 1.0f));
+    document.objects[0]->selectedFaces.insert(0);
+    const Drawn drawn = Draw(document, kViewFront);
+    HostDocument plain;
+    plain.objects.push_back(Grid(1, 1.0f, 0.0f));
+    plain.objects.push_back(Grid(1, 0.5f, 1.0f));
+    const Drawn unselected = Draw(plain, kViewFront);
+    const RenderVector seen{0.8, -0.8, 0}, hidden{0.2, -0.2, 0};
+    EXPECT_TRUE(Same(drawn.AtPoint(seen), Blended(unselected.AtPoint(seen), kRenderHighlight, kRenderFaceAlpha)))
+        << "where the selected face is seen, seen " << Text(drawn.AtPoint(seen));
+    EXPECT_TRUE(Same(drawn.AtPoint(hidden), Blended(unselected.AtPoint(hidden), kRenderHighlight, kRenderHiddenFaceAlpha)))
+        << "where the square in front hides it, seen " << Text(drawn.AtPoint(hidden));
+}
+
+TEST(RenderRaster, AFarAwayPartIsFramedWithItsOwnGridAndASelectedPartOfItShows) {
+    HostDocument far;
+    far.objects.push_back(Cube(Point3{2e6f, 0, 0}, 0.5f));
+    far.current = 0;
+    const Drawn alone = Draw(far, kViewIso);
+    EXPECT_EQ(HitAt(alone.frame, 200, 150).object, 0) << "the part alone fills the panel";
+
+    // A part near the origin and a tiny one far away with its face selected: the face shows at its least size.
+    HostDocument both;
+    both.objects.push_back(Cube(Point3{0, 0, 0}, 1.0f));
+    both.objects.push_back(Cube(Point3{2e6f, 0, 0}, 0.5f));
+    both.objects[1]->selectedFaces.insert(4);
+    const Drawn drawn = Draw(both, kViewIso);
+    const auto s = drawn.Pixel(RenderVector{2e6, 0.5, 0});
+    int rim = 0;
+    for (int dy = -6; dy <= 6; ++dy) {
+        for (int dx = -6; dx <= 6; ++dx)
+            rim += Same(drawn.At(int(std::lround(s.x)) + dx, int(std::lround(s.y)) + dy), kRenderHighlight);
+    }
+    // Its own arrows, drawn over everything, cross the square.
+    EXPECT_GE(rim, 4 * (kRenderSelectionMinimum / 2)) << "the far part's selected face";
+}
+
+TEST(RenderRaster, SegmentsAndFacesAreClippedNotBentAtHighZoom) {
+    // Front view at one pixel a unit, the origin at pixel (200, 150): a segment of slope 0.3 from ten million
+    // pixels off to ten million pixels off, and a face over the right half-plane reaching as far.
+    HostDocument document;
+    document.objects.push_back(Segment(Point3{-1e7f, -3e6f, 0}, Point3{1e7f, 3e6f, 0}));
+    auto half = std::make_unique<HostObject>();
+    half->vertices = {Point3{0, -1e7f, -1}, Point3{0, 1e7f, -1}, Point3{1e7f, 1e7f, -1}, Point3{1e7f, -1e7f, -1}};
+    half->faces.push_back({0, 1, 2, 3});
+    document.objects.push_back(std::move(half));
+    const Drawn drawn = Draw(document, kViewFront, 400, 300, 1, [](RenderPicture* picture) {
+        RenderCamera& camera = picture->panels[0].camera;
+        camera.scale = 1.0;
+        camera.offsetX = 200.0;
+        camera.offsetY = 150.0;
+    });
+    for (int x = 0; x < 400; x += 7) {
+        const double expected = 150.0 - 0.3 * (x + 0.5 - 200.0);
+        int nearest = 1000;
+        for (int y = 0; y < 300; ++y) {
+            if (HitAt(drawn.frame, x, y).object == 0) nearest = std::min(nearest, int(std::fabs(y + 0.5 - expected)));
+        }
+        EXPECT_LE(nearest, 1) << "column " << x << ": the segment lies on its true line, row " << expected;
+    }
+    for (int y = 0; y < 300; y += 11) {
+        const int left = HitAt(drawn.frame, 199, y).object, right = HitAt(drawn.frame, 200, y).object;
+        EXPECT_NE(left, 1) << "row " << y << ": the face's edge is at x = 200, not left of it";
+        EXPECT_TRUE(right == 1 || right == 0) << "row " << y << ": the face covers x = 200";
+    }
+}
+
+TEST(RenderRaster, RowsSharedAmongThreadsGiveTheSameFrame) {
+    HostDocument document;
+    document.objects.push_back(Grid(120, 1.0f, 0.0f));
+    document.objects.push_back(Cube(Point3{0.5f, 0.5f, 0.5f}, 0.4f));
+    document.objects.push_back(Cube(Point3{-0.5f, 0, 0}, 0.3f, true));
+    document.current = 1;
+    document.objects[0]->selectedFaces.insert(7000);
+    document.objects[1]->selectedLines.insert({0, 1});
+    document.objects[1]->selectedVertices.insert(3);
+    const Drawn one = Draw(document, kViewIso, 500, 300, 1);
+    for (int threads : {2, 3, 8}) {
+        const Drawn many = Draw(document, kViewIso, 500, 300, threads);
+        EXPECT_TRUE(many.frame.rgb == one.frame.rgb) << threads << " threads: the same pixels";
+        EXPECT_TRUE(many.frame.depth == one.frame.depth) << threads << " threads: the same depths";
+        EXPECT_TRUE(many.frame.objects == one.frame.objects && many.frame.faces == one.frame.faces)
+            << threads << " threads: the same ids";
+    }
+}
+
+TEST(RenderRaster, PastAHundredObjectsOnlyTheCurrentObjectsArrowsAreDrawn) {
+    int green[2] = {0, 0};
+    for (int k = 0; k < 2; ++k) {
+        const int count = kRenderAxesObjectLimit + k;
+        HostDocument document;
+        for (int i = 0; i < count; ++i) document.objects.push_back(Cube(Point3{float(i % 10), 0, float(i / 10)}, 0.2f));
+        document.current = 0;
+        EXPECT_EQ(BuildRenderScene(document, SceneExtent({&document})).otherAxes, k == 0) << count << " objects";
+        green[k] = Draw(document, kViewIso).Count(kRenderAxis[1]);
+    }
+    EXPECT_GT(green[1], 0) << "the current object's arrows are drawn";
+    EXPECT_GT(green[0], 10 * green[1]) << "and past the limit, only they";
+}
+
+TEST(RenderRaster, TheCurrentObjectsArrowsFollowItsGlobalMatrix) {
     struct Case {
         const char* what;
         EulerAngles parentRotation;
@@ -213,32 +522,40 @@ TEST(RenderDrawList, ArrowsFollowTheGlobalMatrixOfChildrenAndMirrors) {
     };
     for (const Case& c : cases) {
         HostDocument document;
-        document.objects.push_back(Cube("Parent", Point3{0, 0, 0}, 0));
-        document.objects.push_back(Cube("Child", Point3{0, 0, 0}, 1));
+        document.objects.push_back(Cube(Point3{0, 0, 0}));
+        document.objects.push_back(Cube(Point3{0, 0, 0}));
         document.objects[0]->rotation = c.parentRotation;
         document.objects[0]->translation = Point3{1, 2, 3};
+        document.objects[1]->translation = Point3{0, 0, 0};
+        document.objects[1]->depth = 1;
         document.objects[1]->scaling = c.childScaling;
         document.current = 1;
-        const RenderExtent extent = SceneExtent({&document});
-        const std::vector<RenderItem> items = BuildDrawList(document, extent);
-        const std::vector<const RenderItem*> arrows = ItemsOf(items, kRenderArrow);
-        ASSERT_EQ(arrows.size(), 9u) << c.what;
-        const RenderVector expected[3] = {c.x, c.y, c.z};
+        const Drawn drawn = Draw(document, kViewIso, 600, 400);
+        const double length = kRenderCurrentAxisLength * SceneExtent({&document}).size;
+        const RenderVector directions[3] = {c.x, c.y, c.z};
         for (int axis = 0; axis < 3; ++axis) {
-            const RenderItem& arrow = *arrows[6 + axis];
-            ExpectVector(arrow.points[0], {1, 2, 3}, std::string(c.what) + ": at the parent's origin");
-            const double length = kRenderCurrentAxisLength * extent.size;
-            const RenderVector d{(arrow.points[1].x - arrow.points[0].x) / length,
-                                 (arrow.points[1].y - arrow.points[0].y) / length,
-                                 (arrow.points[1].z - arrow.points[0].z) / length};
-            ExpectVector(d, expected[axis], std::string(c.what) + ": axis " + std::to_string(axis));
+            const RenderVector& d = directions[axis];
+            const ScreenPoint along = ProjectDirection(drawn.picture.panels[0].camera, d);
+            if (std::hypot(along.x, along.y) < 0.3) continue;  // seen end on
+            for (double t : {0.3, 0.6}) {
+                const ScreenPoint s =
+                    drawn.Pixel(RenderVector{1 + d.x * length * t, 2 + d.y * length * t, 3 + d.z * length * t});
+                bool found = false;
+                for (int dy = -1; dy <= 1; ++dy) {
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        found = found || Same(drawn.At(int(s.x) + dx, int(s.y) + dy), kRenderAxis[axis]);
+                    }
+                }
+                EXPECT_TRUE(found) << c.what << ": axis " << axis << " drawn at " << t << " of its length";
+            }
         }
     }
 }
 
 TEST(RenderPicture, PanelsShareOneCameraThatFramesBothDocuments) {
     HostDocument before;
-    before.objects.push_back(Cube("Box", Point3{0, 0, 0}, 0));
+    before.objects.push_back(Cube(Point3{0, 0, 0}));
+    before.objects[0]->name = "Box";
     before.current = 0;
     HostDocument after = CopyDocument(before);
     // The run moved the shape far away: both places must be in view in both panels.
@@ -261,8 +578,9 @@ TEST(RenderPicture, PanelsShareOneCameraThatFramesBothDocuments) {
             EXPECT_NEAR(b.y, a.y, 1e-9) << view << ": one camera, same height";
         }
         for (const RenderPanel& panel : picture.panels) {
-            for (const ScreenItem& item : panel.items) {
-                for (const ScreenPoint& p : item.points) {
+            for (const HostDocument* document : {&before, &after}) {
+                for (const Point3& v : document->objects[0]->vertices) {
+                    const ScreenPoint p = Project(panel.camera, RenderVector{v.x, v.y, v.z});
                     EXPECT_GE(p.x, panel.area.left) << view << ": " << panel.title << " holds its drawing";
                     EXPECT_LE(p.x, panel.area.left + panel.area.width) << view << ": " << panel.title;
                     EXPECT_GE(p.y, kRenderTitleHeight) << view << ": below the title";

@@ -23,9 +23,8 @@ import time
 import unittest
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-# A selected line as the pictures draw it, and whether a pixel shows a selected face: orange laid over the
-# face's own colour (white or grey), so redder than blue and greener than blue, unlike the axes and the grid.
-HIGHLIGHT = (255, 128, 0)
+# Whether a pixel shows a selected face: orange laid over the face's own colour (white or grey), so redder
+# than blue and greener than blue, unlike the axes, the grid and the pure orange of outlines and lines.
 
 
 def face_tint(pixel):
@@ -218,9 +217,12 @@ class WindowSession(unittest.TestCase):
         x0, y0, _, _ = d.geometry(window)
         picture = poll("the first picture", lambda: shows(d.picture(window), face_tint))
         face = centre_of(picture, face_tint)
-        edge = centre_of(picture, lambda pixel: pixel == HIGHLIGHT)
+        # The face's bottom edge, from (-1, -1, 1) to (1, -1, 1): just below the lowest tint in the face's
+        # middle column (the arrows drawn over the face break the tint above it).
+        _, height, at, _ = picture
+        bottom = max(y for y in range(height) if face_tint(at(face[0], y)))
+        edge = (x0 + face[0], y0 + bottom + 2)
         face = (x0 + face[0], y0 + face[1])
-        edge = (x0 + edge[0], y0 + edge[1])
 
         # The +Z face alone: the click replaces the scene's face and line.
         d.click(*face)
@@ -276,8 +278,11 @@ class WindowSession(unittest.TestCase):
         # Line aims +Y along the edge and Move puts the origin at its middle.
         for axis, (got, expected) in enumerate(zip(saved["translation"], [0, -1, 1])):
             self.assertAlmostEqual(got, expected, 5, "translation %d" % axis)
-        for axis, (got, expected) in enumerate(zip(saved["rotation"], [270, 90, 0])):
-            self.assertAlmostEqual(got % 360, expected, 3, "rotation %d" % axis)
+        # The edge is on two faces, run one way on each: +Y lies along it, one way or the other.
+        y_axis = saved["global"][4:7]
+        self.assertAlmostEqual(abs(y_axis[0]), 1.0, 5, "+Y along the edge: %s" % y_axis)
+        self.assertAlmostEqual(y_axis[1], 0.0, 5, "+Y along the edge: %s" % y_axis)
+        self.assertAlmostEqual(y_axis[2], 0.0, 5, "+Y along the edge: %s" % y_axis)
 
         with open(self.out, encoding="utf-8") as file:
             record = json.load(file)

@@ -3,8 +3,9 @@
 // runs on the cube with its real box, the status line shows the new result,
 // Edit > Undo and Redo step through the history, the View and Objects menus
 // act, a click picks what is under it, a cancelled Dialog leaves the
-// history as it was, an empty window opens a dropped scene, and the last
-// command's messages show in full. tests/window/ drives it with real input.
+// history as it was, an empty window opens a dropped scene, the last
+// command's messages show in full, and File > Reload reads an OBJ file as
+// one. tests/window/ drives it with real input.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -68,13 +69,16 @@ bool PostAndWait(HWND window, int command, const std::function<bool()>& done) {
     return Pump(done);
 }
 
-// The window's client area as RGB pixels, through the host's own screenshot.
+// The window's picture as RGB pixels, through the host's own screenshot of its client area less the status
+// line, once the picture shown is of the document and view as they now are.
 std::vector<unsigned char> ClientPixels(HWND window, const std::string& folder) {
+    if (!Pump([] { return HostWindowFrameCurrent(); })) return {};
     const std::string path = folder + "\\window.png";
     if (!CaptureWindowPng(window, path)) return {};
     int width = 0, height = 0;
     std::vector<unsigned char> rgb;
-    if (!ReadWinePng(path, &width, &height, &rgb)) return {};
+    if (!ReadWinePng(path, &width, &height, &rgb) || height < kHostStatusHeight) return {};
+    rgb.resize(size_t(width) * (height - kHostStatusHeight) * 3);
     return rgb;
 }
 
@@ -198,6 +202,13 @@ TEST(HostWindow, DrawsTheDocumentAndTurnsItsViewByDragAndMenu) {
     EXPECT_GT(CountColor(iso, kRenderHighlight), 50) << "the selected line in the highlight colour";
     EXPECT_GT(CountColor(iso, kRenderAxis[1]), 20) << "the current object's green arrow";
     EXPECT_GT(CountColor(iso, kRenderCurrentEdge), 200) << "the current object's edges";
+    const std::string frame = HostWindowFrameStatus();
+    EXPECT_EQ(frame.rfind("frame ", 0), 0u) << "the status line ends with the frame's paint time: " << frame;
+    EXPECT_NE(frame.find(" ms"), std::string::npos) << "in milliseconds: " << frame;
+    RECT client;
+    GetClientRect(window, &client);
+    EXPECT_EQ(HostWindowHitAt(client.right / 2 - 30, client.bottom / 2).object, 0) << "the picture's ids: the cube";
+    EXPECT_EQ(HostWindowHitAt(3, client.bottom / 2).object, -1) << "and nothing at the edge";
 
     // A drag to the right with the right button turns the view about +Y.
     PostMessageW(window, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(100, 100));
@@ -423,6 +434,22 @@ TEST(HostWindow, RefusesCommandsWhileAnotherCommandsBoxIsOpen) {
     ASSERT_EQ(last.boxes.size(), 1u) << "Center's question alone, its log not cleared by a nested run";
     EXPECT_EQ(last.boxes[0].answer, "cancel") << "answered Cancel";
     EXPECT_EQ(last.result, 0) << "cancelled";
+    CloseHostWindow();
+    gHostSession.mainWindow = previousMain;
+}
+
+TEST(HostWindow, ReloadsAnObjFileAsObj) {
+    void* previousMain = WineMainWindow();
+    const PluginModule& plugin = WineEdition("en");
+    ASSERT_NE(plugin.module, nullptr) << "the English edition";
+    gHostSession.document = HostDocument();
+    HWND window = static_cast<HWND>(OpenHostWindow(plugin, WineSourcePath("examples/cube.obj"), kViewIso));
+    ASSERT_NE(window, nullptr) << "the window opens";
+    EXPECT_TRUE(PostAndWait(window, kHostCommandReload, [] { return HostWindowStatus() == "opened cube.obj"; }))
+        << "File > Reload, status " << HostWindowStatus();
+    ASSERT_EQ(gHostSession.document.objects.size(), 1u) << "the file's one object";
+    EXPECT_EQ(gHostSession.document.objects[0]->name, "Cube") << "named by its o statement";
+    EXPECT_EQ(gHostSession.document.objects[0]->faces.size(), 6u) << "its faces";
     CloseHostWindow();
     gHostSession.mainWindow = previousMain;
 }

@@ -1,7 +1,9 @@
 // The host program's --render pictures, read back as pixels: the current
-// object's arrows lie where its output global matrix says, the selected
-// face is filled in the highlight colour, both panels share one camera, and
-// the same run gives the same bytes.
+// object's arrows lie where its output global matrix says, the cube's faces
+// are shaded and hide its back edges, the selected face is tinted in the
+// highlight colour, a dense mesh shows its shape and its selected quad at
+// the least size, a part far from the origin is drawn, both panels share one
+// camera, and the same run gives the same bytes.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "host/picture/RenderScene.h"
+#include "host/program/Win32Files.h"
 #include "host/program/Win32Text.h"
 #include "tests/wine/WineHost.h"
 
@@ -58,6 +61,29 @@ RenderColor FaceFill(RenderColor ground) {
                        blend(kRenderHighlight.b, ground.b)};
 }
 
+// Whether `color` is the highlight laid over some grey, as on a selected face lit from the front.
+bool TintedGrey(RenderColor color) {
+    for (int grey = 0; grey < 256; ++grey) {
+        if (Same(color, FaceFill(RenderColor{(unsigned char)grey, (unsigned char)grey, (unsigned char)grey})))
+            return true;
+    }
+    return false;
+}
+
+std::string Text(RenderColor c) {
+    return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ")";
+}
+
+// How many pixels of the square of `half` pixels about (x, y) show `color`.
+int CountNear(const Picture& picture, double x, double y, int half, RenderColor color) {
+    const int cx = int(std::lround(x)), cy = int(std::lround(y));
+    int count = 0;
+    for (int dy = -half; dy <= half; ++dy) {
+        for (int dx = -half; dx <= half; ++dx) count += Same(PixelAt(picture, cx + dx, cy + dy), color);
+    }
+    return count;
+}
+
 // One render run of the host program and what it gave.
 struct RenderRun {
     int exitCode = -1;
@@ -83,13 +109,14 @@ protected:
         return code;
     }
 
-    // The scene (a file of the repository) run with `arguments` and rendered in `view`.
+    // The scene (a file of the repository, or one written by the test) run with `arguments` and rendered in `view`.
     RenderRun Render(const std::string& scene, const std::string& arguments, const std::string& view,
                      const std::string& name = "picture.png") {
         RenderRun run;
         const std::string png = folder + "\\" + name, out = folder + "\\run.json";
+        const std::string scenePath = scene.rfind(folder, 0) == 0 ? scene : WineSourcePath(scene);
         run.exitCode =
-            RunProgram("--scene " + WineSourcePath(scene) + " " + arguments + " --view " + view + " --render-size " +
+            RunProgram("--scene " + scenePath + " " + arguments + " --view " + view + " --render-size " +
                            std::to_string(kWidth) + "x" + std::to_string(kHeight) + " --render " + png + " --out " + out,
                        &run.console);
         if (run.exitCode != 0) return run;
@@ -98,7 +125,7 @@ protected:
         run.picture = ReadPicture(png);
         HostDocument before, after;
         std::string error;
-        const std::string sceneText = ReadWineFile(WineSourcePath(scene));
+        const std::string sceneText = ReadWineFile(scenePath);
         std::vector<std::string> warnings;
         if (!ReadScene(sceneText, HostNameFromUtf8, &before, &warnings, &error) ||
             !ReadScene(run.output["scene"].dump(), HostNameFromUtf8, &after, &warnings, &error)) {
@@ -115,6 +142,13 @@ protected:
         run.layout = BeforeAfterPicture(before, after, record, ViewCamera(kind), kWidth, kHeight, Utf8FromCodePage932);
         run.extent = SceneExtent({&before, &after});
         return run;
+    }
+
+    // The document written as a scene file in the test's folder; its path.
+    std::string WriteScene(const HostDocument& document, const std::string& name) {
+        const std::string path = folder + "\\" + name, text = SceneText(document, KeepNameBytes);
+        EXPECT_EQ(WriteWholeFile(path, text.data(), text.size()), 1) << "the scene " << name << " is written";
+        return path;
     }
 
     std::string folder;
@@ -170,7 +204,7 @@ TEST_F(HostRender, TheCurrentObjectsArrowsLieAlongItsOutputGlobalMatrix) {
     }
 }
 
-TEST_F(HostRender, SelectedFaceIsFilledAndBothPanelsShareTheCamera) {
+TEST_F(HostRender, TheCubeIsShadedHidesItsBackEdgesAndTintsItsSelectedFace) {
     const RenderRun run = Render("examples/cube.json", "--edition en --menu simple", "iso");
     ASSERT_EQ(run.exitCode, 0) << run.console;
     const nlohmann::json& cube = run.output["scene"]["objects"][0];
@@ -182,10 +216,10 @@ TEST_F(HostRender, SelectedFaceIsFilledAndBothPanelsShareTheCamera) {
         corners.push_back(RenderVector{v[0], v[1], v[2]});
     }
     ASSERT_EQ(corners.size(), 4u) << "a quad";
-    // Points inside the face, over the white ground or a grid line. Edges seen through the
-    // face and arrows cross some of them, not most, and none shows the bare ground.
     for (size_t panel = 0; panel < 2; ++panel) {
-        int filled = 0, bare = 0, samples = 0;
+        const RenderCamera& camera = run.layout.panels[panel].camera;
+        // Points inside the selected face: the highlight over the face's grey; the arrows cross some, not most.
+        int tinted = 0, samples = 0;
         std::string seenColors;
         for (double u : {0.25, 0.5, 0.75}) {
             for (double v : {0.25, 0.5, 0.75}) {
@@ -194,19 +228,30 @@ TEST_F(HostRender, SelectedFaceIsFilledAndBothPanelsShareTheCamera) {
                 for (int k = 0; k < 4; ++k) {
                     inside.x += w[k] * corners[k].x, inside.y += w[k] * corners[k].y, inside.z += w[k] * corners[k].z;
                 }
-                const ScreenPoint p = Project(run.layout.panels[panel].camera, inside);
-                const RenderColor seen = PixelAt(run.picture, int(std::lround(p.x)), int(std::lround(p.y)));
-                filled += Same(seen, FaceFill(kRenderBackground)) || Same(seen, FaceFill(kRenderGrid));
-                bare += Same(seen, kRenderBackground) || Same(seen, kRenderGrid);
-                seenColors += " (" + std::to_string(seen.r) + "," + std::to_string(seen.g) + "," +
-                              std::to_string(seen.b) + ")@" + std::to_string(int(p.x)) + "," + std::to_string(int(p.y));
+                const ScreenPoint p = Project(camera, inside);
+                const RenderColor seen = PixelAt(run.picture, int(std::floor(p.x)), int(std::floor(p.y)));
+                tinted += TintedGrey(seen);
+                seenColors += " " + Text(seen);
                 ++samples;
             }
         }
-        EXPECT_EQ(bare, 0) << "panel " << panel << ": no point of the face is left unfilled, seen" << seenColors;
-        EXPECT_GT(2 * filled, samples) << "panel " << panel
-                                       << ": the selected face is filled translucently in the highlight colour, seen"
-                                       << seenColors;
+        EXPECT_GT(2 * tinted, samples) << "panel " << panel << ": the selected face is tinted, seen" << seenColors;
+        // The top, square to the light over the viewer's left shoulder, is lighter than the right side; both are
+        // grey, lit from the front.
+        auto at = [&](const RenderVector& p) {
+            const ScreenPoint s = Project(camera, p);
+            return PixelAt(run.picture, int(std::floor(s.x)), int(std::floor(s.y)));
+        };
+        const RenderColor top = at({-0.6, 1, -0.6}), right = at({1, 0.6, -0.6});
+        EXPECT_TRUE(top.r == top.b && right.r == right.b)
+            << "panel " << panel << ": grey sides, seen " << Text(top) << " and " << Text(right);
+        EXPECT_GT(top.r, right.r + 20) << "panel " << panel << ": the top is lighter than the right side";
+        // The edge along the back of the bottom lies behind the front faces: none of its pixels shows.
+        for (double t : {0.5, 0.7, 0.85}) {
+            const ScreenPoint p = Project(camera, RenderVector{-1 + 2 * t, -1, -1});
+            EXPECT_FALSE(ColorNear(run.picture, p.x, p.y, kRenderCurrentEdge))
+                << "panel " << panel << ": the hidden edge at " << t << " is not drawn";
+        }
     }
 
     // The cube's vertices did not move: every pixel of the highlight (the face and its selected
@@ -257,6 +302,90 @@ TEST_F(HostRender, RefusesBadRenderOptions) {
     }
     const nlohmann::json record = nlohmann::json::parse(ReadWineFile(folder + "\\run.json"), nullptr, false);
     EXPECT_TRUE(record.is_object() && record["result"] == 1) << "a picture that can't be written leaves the record";
+}
+
+TEST_F(HostRender, ADenseMeshShowsItsShapeAndItsSelectedQuad) {
+    // A gently waved grid of 300 x 300 quads, each about a pixel on the picture, with one quad in the middle
+    // selected: the mesh is shaded, not black with edges, and the quad shows at the least size in both panels.
+    const int n = 300;
+    HostDocument document;
+    auto grid = std::make_unique<HostObject>();
+    grid->name = "Grid";
+    for (int row = 0; row <= n; ++row) {
+        for (int col = 0; col <= n; ++col) {
+            const float x = 0.01f * col, z = 0.01f * row;
+            grid->vertices.push_back(Point3{x, 0.1f * std::sin(2.0f * x + z), z});
+        }
+    }
+    for (int row = 0; row < n; ++row) {
+        for (int col = 0; col < n; ++col) {
+            const int k = row * (n + 1) + col;
+            grid->faces.push_back({k, k + 1, k + n + 2, k + n + 1});
+        }
+    }
+    const int face = 150 * n + 150;
+    grid->selectedFaces.insert(face);
+    document.objects.push_back(std::move(grid));
+    document.current = 0;
+    const RenderRun run = Render(WriteScene(document, "dense.json"), "--edition en --menu simple", "iso");
+    ASSERT_EQ(run.exitCode, 0) << run.console;
+    const HostObject& mesh = *document.objects[0];
+    RenderVector centre;
+    for (int index : mesh.faces[size_t(face)]) {
+        const Point3& v = mesh.vertices[size_t(index)];
+        centre = RenderVector{centre.x + v.x / 4, centre.y + v.y / 4, centre.z + v.z / 4};
+    }
+    const int half = kRenderSelectionMinimum / 2;
+    for (size_t panel = 0; panel < 2; ++panel) {
+        const RenderCamera& camera = run.layout.panels[panel].camera;
+        const ScreenPoint c = Project(camera, centre);
+        const int rim = CountNear(run.picture, c.x, c.y, half, kRenderHighlight);
+        EXPECT_GE(rim, 8 * half - 2) << "panel " << panel << ": the selected quad's rim, at least "
+                                     << kRenderSelectionMinimum << " pixels wide, shows";
+        // Across the mesh, away from the quad: shaded, none of it the edges' colour, none of it bare.
+        int inked = 0, bare = 0, samples = 0;
+        for (double u = 0.05; u < 1.0; u += 0.1) {
+            for (double v = 0.05; v < 1.0; v += 0.1) {
+                const double x = 3.0 * u, z = 3.0 * v;
+                const ScreenPoint p = Project(camera, RenderVector{x, 0.1 * std::sin(2.0 * x + z), z});
+                const RenderColor seen = PixelAt(run.picture, int(std::floor(p.x)), int(std::floor(p.y)));
+                inked += Same(seen, kRenderCurrentEdge);
+                bare += Same(seen, kRenderBackground);
+                ++samples;
+            }
+        }
+        EXPECT_EQ(inked, 0) << "panel " << panel << ": the dense edges fade out";
+        EXPECT_EQ(bare, 0) << "panel " << panel << ": the mesh is filled";
+    }
+}
+
+TEST_F(HostRender, APartFarFromTheOriginIsDrawn) {
+    HostDocument document;
+    auto part = std::make_unique<HostObject>();
+    part->name = "Part";
+    part->translation = Point3{2e6f, 0, 0};
+    // The cube of examples/cube.json, half as large, two million units along X; face 4 is its top.
+    for (int i = 0; i < 8; ++i) {
+        const float x = (i == 1 || i == 2 || i == 5 || i == 6) ? 0.5f : -0.5f;
+        const float y = (i == 2 || i == 3 || i == 6 || i == 7) ? 0.5f : -0.5f;
+        part->vertices.push_back(Point3{2e6f + x, y, i >= 4 ? 0.5f : -0.5f});
+    }
+    part->faces = std::vector<std::vector<int>>{{0, 1, 2, 3}, {4, 7, 6, 5}, {0, 3, 7, 4},
+                                                {1, 5, 6, 2}, {3, 2, 6, 7}, {0, 4, 5, 1}};
+    part->selectedFaces.insert(4);
+    document.objects.push_back(std::move(part));
+    document.current = 0;
+    const RenderRun run = Render(WriteScene(document, "far.json"), "--edition en --menu simple", "iso");
+    ASSERT_EQ(run.exitCode, 0) << run.console;
+    for (size_t panel = 0; panel < 2; ++panel) {
+        const RenderCamera& camera = run.layout.panels[panel].camera;
+        // A point on the top face, off its centre: tinted, seen from above.
+        const ScreenPoint top = Project(camera, RenderVector{2e6 - 0.3, 0.5, -0.3});
+        const RenderColor seen = PixelAt(run.picture, int(std::floor(top.x)), int(std::floor(top.y)));
+        EXPECT_TRUE(TintedGrey(seen)) << "panel " << panel << ": the far part's selected top, seen " << Text(seen);
+        const ScreenPoint arrow = Project(camera, RenderVector{2e6, 0.3, 0});
+        EXPECT_TRUE(ColorNear(run.picture, arrow.x, arrow.y, kRenderAxis[1])) << "panel " << panel << ": its Y arrow";
+    }
 }
 
 }  // namespace

@@ -1,0 +1,14 @@
+// The document as a Wavefront OBJ file, for taking the shape back into a
+// modeller: one o statement per object (an empty slot none), its vertices
+// in world space as the document holds them, its faces with their points
+// in order (a face of two points as a line l, of one as a point p).
+// Frames, hierarchy and selection have no place in OBJ.
+#pragma once
+
+#include <string>
+
+#include "host/document/HostDocument.h"
+#include "host/files/SceneJson.h"
+
+// The OBJ text; floats in their shortest exact form, names converted to UTF-8.
+std::string ObjText(const HostDocument& document, NameConversion toUtf8);

@@ -1,0 +1,40 @@
+// The host's own rasteriser: a composed RenderPicture drawn into pixels,
+// with a z-buffer and an id buffer beside them, for `--render` and the
+// window alike. Faces are filled, shaded flat and depth-tested; their edges
+// are drawn over them with the same test, faded where the mesh is dense; the
+// ground grid and the global axes are depth-tested too; the selection and
+// the local axes are drawn last, over everything, the selection never
+// smaller than a few pixels. Segments and faces are clipped to the panel, not
+// their points moved. Each pixel depends on the picture alone, not on how
+// the rows are shared among threads: the same picture gives the same bytes.
+// Text is left to the caller (Win32Render.cpp).
+#pragma once
+
+#include <vector>
+
+#include "host/picture/RenderScene.h"
+
+// The pixels of a picture and what each one shows. Written by PaintPicture;
+// read by the Windows layer, which adds the text, and by picking (HitAt).
+struct RenderFrame {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;        // RGB rows, top first, 3 bytes a pixel
+    std::vector<double> depth;             // ViewDepth of the face or line a pixel shows; -infinity where none
+    std::vector<int> objects;              // the slot of that face's object, -1 where none
+    std::vector<int> faces;                // the face's index in its object, -1 where none
+    std::vector<unsigned char> edgeAlpha;  // the edges' layer while faces are drawn, laid over them after: opacity
+    std::vector<unsigned char> edgeInk;    // and which edge colour (1: the current object's)
+};
+
+// What one pixel of a frame shows. Written by HitAt.
+struct RenderHit {
+    int object = -1;     // the object's slot; -1: no face or line there (or a pixel outside the frame)
+    int face = -1;       // the face's index in that object
+    double depth = 0.0;  // ViewDepth there; Unproject(panel camera, x + 0.5, y + 0.5, depth) is the global point
+};
+
+const double kRenderEdgeDepthBias = 2.0;  // an edge shows over a surface at most this far (in pixels) in front of it
+
+// Draws every panel of the picture into `frame`, sized to the picture, its rows shared among `threads` threads.
+void PaintPicture(const RenderPicture& picture, int threads, RenderFrame* frame);
+RenderHit HitAt(const RenderFrame& frame, int x, int y);  // which object and face pixel (x, y) shows, and the depth

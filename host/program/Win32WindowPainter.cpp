@@ -1,0 +1,161 @@
+#include "host/program/Win32WindowPainter.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "host/picture/RenderScene.h"
+#include "host/program/Win32Render.h"
+#include "host/program/Win32Text.h"
+
+namespace {
+
+// A painted frame: its bitmap for the window and its pixels' ids for picking.
+struct WindowFrame {
+    HBITMAP bitmap = nullptr;
+    RenderFrame frame;
+    double milliseconds = 0.0;  // painting it took
+    unsigned long asked = 0;    // the request it answers
+};
+
+// The painter and what passes between it and the window's thread, guarded
+// by `lock`. The window's thread writes the requests and reads `shown`; the
+// painter's thread reads the requests and writes `shown`.
+struct WindowPainter {
+    HWND window = nullptr;
+    std::thread thread;
+    std::mutex lock;
+    std::condition_variable wake;
+    bool quit = false;
+    std::shared_ptr<const HostDocument> document;  // the snapshot the next frame shows
+    WindowView view;                               // and its view
+    unsigned long asked = 0;                       // requests made; a frame answers the newest
+    std::unique_ptr<WindowFrame> shown;            // the newest painted frame
+    unsigned long blitted = 0;                     // the request the frame blitted last answered
+};
+
+WindowPainter gPainter;
+
+void Paint() {
+    // Kept between frames while the snapshot stays: the scene over it and its caption.
+    std::shared_ptr<const HostDocument> document;
+    RenderScene scene;
+    std::vector<std::string> caption;
+    std::unique_lock<std::mutex> guard(gPainter.lock);
+    for (;;) {
+        gPainter.wake.wait(guard, [] {
+            return gPainter.quit || (gPainter.document && gPainter.asked != (gPainter.shown ? gPainter.shown->asked : 0));
+        });
+        if (gPainter.quit) return;
+        const unsigned long asked = gPainter.asked;
+        const WindowView view = gPainter.view;
+        if (document != gPainter.document) {
+            document = gPainter.document;
+            guard.unlock();
+            scene = BuildRenderScene(*document, SceneExtent({document.get()}));
+            caption = DocumentCaption(*document, Utf8FromCodePage932);
+        } else {
+            guard.unlock();
+        }
+        const auto start = std::chrono::steady_clock::now();
+        auto painted = std::make_unique<WindowFrame>();
+        painted->asked = asked;
+        if (view.width > 0 && view.height > 0) {
+            const std::vector<RenderPanelSource> panels = {RenderPanelSource{"", scene, caption}};
+            const RenderPicture picture =
+                view.fixedCamera
+                    ? ComposeCameraPicture(panels, view.camera, view.width, view.height)
+                    : ComposePicture(panels, OrbitCamera(view.azimuth, view.elevation), view.width, view.height, view.zoom);
+            painted->bitmap = static_cast<HBITMAP>(PaintPictureBitmap(picture, &painted->frame));
+        }
+        painted->milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        guard.lock();
+        std::unique_ptr<WindowFrame> old = std::move(gPainter.shown);
+        gPainter.shown = std::move(painted);
+        PostMessageW(gPainter.window, kWindowFrameMessage, 0, 0);
+        if (old && old->bitmap) DeleteObject(old->bitmap);
+    }
+}
+
+}  // namespace
+
+void StartWindowPainter(void* window) {
+    StopWindowPainter();
+    gPainter.window = static_cast<HWND>(window);
+    gPainter.quit = false;
+    gPainter.thread = std::thread(Paint);
+}
+
+void StopWindowPainter() {
+    if (gPainter.thread.joinable()) {
+        {
+            std::lock_guard<std::mutex> guard(gPainter.lock);
+            gPainter.quit = true;
+        }
+        gPainter.wake.notify_all();
+        gPainter.thread.join();
+    }
+    if (gPainter.shown && gPainter.shown->bitmap) DeleteObject(gPainter.shown->bitmap);
+    gPainter.shown.reset();
+    gPainter.document.reset();
+    gPainter.asked = 0;
+    gPainter.blitted = 0;
+    gPainter.window = nullptr;
+}
+
+void ShowWindowDocument(const HostDocument& document) {
+    auto snapshot = std::make_shared<const HostDocument>(CopyDocument(document));
+    std::lock_guard<std::mutex> guard(gPainter.lock);
+    gPainter.document = std::move(snapshot);
+    ++gPainter.asked;
+    gPainter.wake.notify_all();
+}
+
+void AskWindowFrame(const WindowView& view) {
+    std::lock_guard<std::mutex> guard(gPainter.lock);
+    gPainter.view = view;
+    ++gPainter.asked;
+    gPainter.wake.notify_all();
+}
+
+bool BlitWindowFrame(void* target, int width, int height) {
+    HDC dc = static_cast<HDC>(target);
+    std::lock_guard<std::mutex> guard(gPainter.lock);
+    int drawnWidth = 0, drawnHeight = 0;
+    if (gPainter.shown && gPainter.shown->bitmap) {
+        HDC memory = CreateCompatibleDC(dc);
+        HGDIOBJ old = SelectObject(memory, gPainter.shown->bitmap);
+        drawnWidth = std::min(width, gPainter.shown->frame.width);
+        drawnHeight = std::min(height, gPainter.shown->frame.height);
+        BitBlt(dc, 0, 0, drawnWidth, drawnHeight, memory, 0, 0, SRCCOPY);
+        SelectObject(memory, old);
+        DeleteDC(memory);
+        gPainter.blitted = gPainter.shown->asked;
+    }
+    // A frame of an older, smaller size leaves the rest white until the next one.
+    HBRUSH white = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    const RECT right = {drawnWidth, 0, width, height}, below = {0, drawnHeight, drawnWidth, height};
+    FillRect(dc, &right, white);
+    FillRect(dc, &below, white);
+    return drawnWidth > 0;
+}
+
+bool WindowFrameCurrent() {
+    std::lock_guard<std::mutex> guard(gPainter.lock);
+    return gPainter.shown && gPainter.shown->asked == gPainter.asked && gPainter.blitted == gPainter.asked;
+}
+
+double WindowFrameMilliseconds() {
+    std::lock_guard<std::mutex> guard(gPainter.lock);
+    return gPainter.shown ? gPainter.shown->milliseconds : 0.0;
+}
+
+RenderHit WindowFrameHitAt(int x, int y) {
+    std::lock_guard<std::mutex> guard(gPainter.lock);
+    return gPainter.shown ? HitAt(gPainter.shown->frame, x, y) : RenderHit();
+}

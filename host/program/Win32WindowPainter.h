@@ -1,0 +1,33 @@
+// The host window's pictures, painted on a thread of their own so that the
+// menus never wait for a frame: the window hands over a snapshot of its
+// document when the document changes and the view when the view changes;
+// the painter keeps the snapshot's scene between frames, paints the newest
+// view asked for (skipping those overtaken meanwhile) with the same
+// rasteriser as --render, and posts kWindowFrameMessage when a frame is
+// ready; the window then blits it. The frame's id buffer answers picking.
+#pragma once
+
+#include <string>
+
+#include "host/document/HostDocument.h"
+#include "host/picture/RenderRaster.h"
+
+const unsigned int kWindowFrameMessage = 0x8000 + 1;  // WM_APP + 1: a new frame is ready
+
+// What a frame shows. Written by the window's thread through AskWindowFrame.
+struct WindowView {
+    double azimuth = 0.0, elevation = 0.0, zoom = 1.0;  // the camera, as OrbitCamera and ComposePicture take them
+    int width = 0, height = 0;                          // the picture's size in pixels
+    bool fixedCamera = false;                           // true: `camera` as it is, not framed (the window's own view)
+    RenderCamera camera;
+};
+
+void StartWindowPainter(void* window);                  // the thread, posting to `window` (an HWND)
+void StopWindowPainter();                               // ends the thread after its frame; frees the frames
+void ShowWindowDocument(const HostDocument& document);  // a copy of it is what the next frames show
+void AskWindowFrame(const WindowView& view);            // a frame of the view, painted as soon as the thread is free
+// Blits the newest frame at the client's top left, the rest white; false when there is none yet.
+bool BlitWindowFrame(void* dc, int width, int height);
+bool WindowFrameCurrent();                 // the frame blitted last shows the document and the view asked for last
+double WindowFrameMilliseconds();          // how long the newest frame took to paint, from the view to the bitmap
+RenderHit WindowFrameHitAt(int x, int y);  // which object and face the newest frame shows at client pixel (x, y)

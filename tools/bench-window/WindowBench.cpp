@@ -1,0 +1,100 @@
+// Opens the host window on a scene, waits for its first frame, then drags
+// it by one orbit step at a time and prints, for each step, the time from
+// the drag to its frame on the screen, the painter's own time for that
+// frame, and the longest the window's thread spent on one message
+// meanwhile (how long a menu would wait).
+//   vossimer-bench-window SCENE.json PLUGIN.dll [STEPS]
+#include <windows.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "host/files/SceneReader.h"
+#include "host/program/Win32Files.h"
+#include "host/program/Win32HostWindow.h"
+#include "host/program/Win32Plugin.h"
+#include "host/program/Win32Text.h"
+#include "host/session/HostSession.h"
+
+namespace {
+
+double Since(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Handles the thread's messages until the window shows a current frame; the longest one message took.
+double PumpUntilShown() {
+    double longest = 0.0;
+    while (!HostWindowFrameCurrent()) {
+        MSG message;
+        bool any = false;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            const auto start = std::chrono::steady_clock::now();
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+            longest = std::max(longest, Since(start));
+            any = true;
+        }
+        if (!any) Sleep(1);
+    }
+    return longest;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: vossimer-bench-window SCENE.json PLUGIN.dll [STEPS]\n");
+        return 2;
+    }
+    const std::string scene = Utf8FromWide(argv[1]), pluginPath = Utf8FromWide(argv[2]);
+    const int steps = argc > 3 ? std::max(1, _wtoi(argv[3])) : 10;
+    std::string text, error;
+    std::vector<std::string> warnings;
+    auto start = std::chrono::steady_clock::now();
+    if (!ReadWholeFile(scene, &text) || !ReadScene(text, HostNameFromUtf8, &gHostSession.document, &warnings, &error)) {
+        std::fprintf(stderr, "cannot read %s: %s\n", scene.c_str(), error.c_str());
+        return 2;
+    }
+    size_t vertices = 0;
+    for (const auto& object : gHostSession.document.objects) vertices += object ? object->vertices.size() : 0;
+    std::printf("scene: %zu vertices, read in %.0f ms\n", vertices, Since(start));
+    PluginModule plugin;
+    if (!LoadPluginModule(pluginPath, &plugin, &error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 3;
+    }
+    start = std::chrono::steady_clock::now();
+    HWND window = static_cast<HWND>(OpenHostWindow(plugin, scene, kViewIso));
+    if (!window) return 3;
+    PumpUntilShown();
+    RECT client;
+    GetClientRect(window, &client);
+    std::printf("window %ldx%ld, first frame on the screen after %.0f ms (%s)\n", client.right, client.bottom,
+                Since(start), HostWindowFrameStatus().c_str());
+    std::vector<double> shown, painted, longest;
+    for (int step = 0; step < steps; ++step) {
+        start = std::chrono::steady_clock::now();
+        SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(100, 100));
+        SendMessageW(window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(110, 100));
+        SendMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(110, 100));
+        const double wait = PumpUntilShown();
+        shown.push_back(Since(start));
+        longest.push_back(wait);
+        painted.push_back(std::atof(HostWindowFrameStatus().c_str() + 6));
+        std::printf("orbit step %2d: on the screen after %6.1f ms, painted in %s, longest message %5.1f ms\n", step + 1,
+                    shown.back(), HostWindowFrameStatus().c_str() + 6, wait);
+    }
+    auto median = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    };
+    std::printf("median of %d steps: on the screen after %.1f ms, painted in %.0f ms, longest message %.1f ms\n", steps,
+                median(shown), median(painted), median(longest));
+    CloseHostWindow();
+    return 0;
+}
