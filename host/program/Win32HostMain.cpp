@@ -178,10 +178,11 @@ int wmain(int argc, wchar_t** argv) {
     gRunOutput.runs = &runs;
     if (ownFolder) RemoveSettingsFolder(args.settingsDir);
     // A session's record is long (the whole scene at close): it goes only where --out says.
-    if (args.interactive && args.out.empty()) return 0;
-    WatchStage("writing the output");
-    if (!WriteRunOutput(record, runs)) {
-        return Fail("cannot write " + TypedPath(args.out) + ": " + PathProblem(args.out), 4);
+    if (!args.interactive || !args.out.empty()) {
+        WatchStage("writing the output");
+        if (!WriteRunOutput(record, runs)) {
+            return Fail("cannot write " + TypedPath(args.out) + ": " + PathProblem(args.out), 4);
+        }
     }
     // The OBJ file and the picture come after the record, which a file that can't be written must not cost.
     if (!args.saveObj.empty()) {
