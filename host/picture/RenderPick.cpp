@@ -21,15 +21,6 @@ double Depth(const RenderVector& back, const Point3& p) { return back.x * p.x + 
 
 bool Finite(const Point3& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 
-// The objects a pick looks at: all, or the one asked for.
-void ObjectRange(const HostDocument& document, int onlyObject, int* begin, int* end) {
-    *begin = 0;
-    *end = int(document.objects.size());
-    if (onlyObject < 0) return;
-    *begin = onlyObject;
-    *end = std::min(onlyObject + 1, *end);
-}
-
 double SegmentDistance(ScreenPoint p, ScreenPoint a, ScreenPoint b, double* along) {
     const double dx = b.x - a.x, dy = b.y - a.y;
     const double length2 = dx * dx + dy * dy;
@@ -50,13 +41,39 @@ bool Barycentric(ScreenPoint p, ScreenPoint a, ScreenPoint b, ScreenPoint c, dou
     return weights[0] >= 0.0 && weights[1] >= 0.0 && weights[2] >= 0.0;
 }
 
-// Whether a candidate at `distance` pixels and `depth` beats the best so far: nearer by half a pixel or
-// more, or as near and nearer the eye.
-bool Better(bool haveBest, double distance, double depth, double bestDistance, double bestDepth, double radius) {
-    if (!(distance <= radius)) return false;
-    if (!haveBest) return true;
-    if (distance < bestDistance - 0.5) return true;
-    return distance < bestDistance + 0.5 && depth > bestDepth;
+// The nearest candidate within a radius so far, of two about as near the one nearer the eye.
+struct Nearest {
+    ElementRef best;
+    double radius = 0.0;
+    double distance = 0.0;
+    double depth = -std::numeric_limits<double>::infinity();
+
+    // Takes the candidate at `distance` pixels and `depth` when it is nearer by half a pixel or more, or as
+    // near and nearer the eye; true when it did.
+    bool Offer(double candidateDistance, double candidateDepth) {
+        if (!(candidateDistance <= radius)) return false;
+        const bool first = best.object < 0;
+        if (!first && !(candidateDistance < distance - 0.5) && !(candidateDistance < distance + 0.5 && candidateDepth > depth)) {
+            return false;
+        }
+        distance = candidateDistance;
+        depth = candidateDepth;
+        return true;
+    }
+};
+
+// Calls visit(slot, object) for each object a pick looks at: all, or the one asked for.
+template <typename Visit>
+void ForPickedObjects(const HostDocument& document, int onlyObject, Visit visit) {
+    int begin = 0, end = int(document.objects.size());
+    if (onlyObject >= 0) {
+        begin = onlyObject;
+        end = std::min(onlyObject + 1, end);
+    }
+    for (int o = begin; o < end; ++o) {
+        const HostObject* object = document.objects[size_t(o)].get();
+        if (object) visit(o, *object);
+    }
 }
 
 bool Inside(ScreenPoint p, double left, double top, double right, double bottom) {
@@ -70,26 +87,22 @@ ElementRef PickFace(const HostDocument& document, const RenderCamera& camera, Sc
     ElementRef best;
     best.kind = kSelectFaces;
     double bestDepth = -std::numeric_limits<double>::infinity();
-    int begin = 0, end = 0;
-    ObjectRange(document, onlyObject, &begin, &end);
     std::vector<ScreenPoint> screen;
     std::vector<double> depth;
-    for (int o = begin; o < end; ++o) {
-        const HostObject* object = document.objects[size_t(o)].get();
-        if (!object) continue;
-        const int count = int(object->vertices.size());
-        for (int f = 0; f < int(object->faces.size()); ++f) {
-            const HostFaceList::Face face = object->faces[size_t(f)];
+    ForPickedObjects(document, onlyObject, [&](int o, const HostObject& object) {
+        const int count = int(object.vertices.size());
+        for (int f = 0; f < int(object.faces.size()); ++f) {
+            const HostFaceList::Face face = object.faces[size_t(f)];
             if (face.size() < 3) continue;
             screen.clear();
             depth.clear();
             bool usable = true;
             for (int index : face) {
-                if (index < 0 || index >= count || !Finite(object->vertices[size_t(index)])) {
+                if (index < 0 || index >= count || !Finite(object.vertices[size_t(index)])) {
                     usable = false;
                     break;
                 }
-                const Point3& p = object->vertices[size_t(index)];
+                const Point3& p = object.vertices[size_t(index)];
                 screen.push_back(Project(camera, Vector(p)));
                 depth.push_back(Depth(back, p));
             }
@@ -107,70 +120,55 @@ ElementRef PickFace(const HostDocument& document, const RenderCamera& camera, Sc
                 break;
             }
         }
-    }
+    });
     return best;
 }
 
 ElementRef PickVertex(const HostDocument& document, const RenderCamera& camera, ScreenPoint at, double radius, int onlyObject) {
     const RenderVector back = Back(camera);
-    ElementRef best;
-    best.kind = kSelectVertices;
-    double bestDistance = radius, bestDepth = -std::numeric_limits<double>::infinity();
-    int begin = 0, end = 0;
-    ObjectRange(document, onlyObject, &begin, &end);
-    for (int o = begin; o < end; ++o) {
-        const HostObject* object = document.objects[size_t(o)].get();
-        if (!object) continue;
-        for (int v = 0; v < int(object->vertices.size()); ++v) {
-            const Point3& p = object->vertices[size_t(v)];
+    Nearest nearest;
+    nearest.best.kind = kSelectVertices;
+    nearest.radius = radius;
+    ForPickedObjects(document, onlyObject, [&](int o, const HostObject& object) {
+        for (int v = 0; v < int(object.vertices.size()); ++v) {
+            const Point3& p = object.vertices[size_t(v)];
             if (!Finite(p)) continue;
             const ScreenPoint s = Project(camera, Vector(p));
-            const double distance = std::hypot(s.x - at.x, s.y - at.y);
-            const double d = Depth(back, p);
-            if (!Better(best.object >= 0, distance, d, bestDistance, bestDepth, radius)) continue;
-            bestDistance = distance;
-            bestDepth = d;
-            best.object = o;
-            best.index = v;
+            if (!nearest.Offer(std::hypot(s.x - at.x, s.y - at.y), Depth(back, p))) continue;
+            nearest.best.object = o;
+            nearest.best.index = v;
         }
-    }
-    return best;
+    });
+    return nearest.best;
 }
 
 ElementRef PickLine(const HostDocument& document, const RenderCamera& camera, ScreenPoint at, double radius, int onlyObject) {
     const RenderVector back = Back(camera);
-    ElementRef best;
-    best.kind = kSelectLines;
-    double bestDistance = radius, bestDepth = -std::numeric_limits<double>::infinity();
-    int begin = 0, end = 0;
-    ObjectRange(document, onlyObject, &begin, &end);
-    for (int o = begin; o < end; ++o) {
-        const HostObject* object = document.objects[size_t(o)].get();
-        if (!object) continue;
-        const int count = int(object->vertices.size());
-        for (int f = 0; f < int(object->faces.size()); ++f) {
-            const HostFaceList::Face face = object->faces[size_t(f)];
+    Nearest nearest;
+    nearest.best.kind = kSelectLines;
+    nearest.radius = radius;
+    ForPickedObjects(document, onlyObject, [&](int o, const HostObject& object) {
+        const int count = int(object.vertices.size());
+        for (int f = 0; f < int(object.faces.size()); ++f) {
+            const HostFaceList::Face face = object.faces[size_t(f)];
             const int points = int(face.size());
             if (points < 2) continue;
             for (int e = 0; e < points; ++e) {
                 const int a = face[size_t(e)], b = face[size_t((e + 1) % points)];
                 if (a < 0 || b < 0 || a >= count || b >= count || a == b) continue;
-                const Point3& pa = object->vertices[size_t(a)];
-                const Point3& pb = object->vertices[size_t(b)];
+                const Point3& pa = object.vertices[size_t(a)];
+                const Point3& pb = object.vertices[size_t(b)];
                 if (!Finite(pa) || !Finite(pb)) continue;
                 double t = 0.0;
                 const double distance = SegmentDistance(at, Project(camera, Vector(pa)), Project(camera, Vector(pb)), &t);
-                const double d = Depth(back, pa) * (1.0 - t) + Depth(back, pb) * t;
-                if (!Better(best.object >= 0, distance, d, bestDistance, bestDepth, radius)) continue;
-                bestDistance = distance;
-                bestDepth = d;
-                best.object = o;
-                best.index = f;
-                best.edge = e;
+                if (!nearest.Offer(distance, Depth(back, pa) * (1.0 - t) + Depth(back, pb) * t)) continue;
+                nearest.best.object = o;
+                nearest.best.index = f;
+                nearest.best.edge = e;
             }
         }
-    }
-    return best;
+    });
+    return nearest.best;
 }
 
 ElementRef PickElement(const HostDocument& document, const RenderCamera& camera, ScreenPoint at, SelectionKind kind,
