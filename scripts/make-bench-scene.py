@@ -4,9 +4,10 @@ a gently waved grid of quads with the requested number of vertices, turned
 and shifted, with its first quad selected (a face for the Dialog and Simple
 commands, a centre of gravity for the Center command), or the one in the
 middle with --middle. Each quad is wound so that its normal points down
-(-Y), or up with --up. With --obj, the same
-mesh as a Wavefront OBJ file: the same numbers, one o statement, no frame
-and no selection, which the command line gives (--select faces:0)."""
+(-Y), or up with --up. With --obj, the same mesh as a Wavefront OBJ file:
+the same numbers, each quad in OBJ's counter-clockwise winding so that it
+reads as the scene's, one o statement, no frame and no selection, which the
+command line gives (--select faces:0)."""
 import argparse
 import math
 
@@ -43,7 +44,8 @@ def write_obj(path, vertex_count):
         for points in grid_points(width, depth):
             out.write("".join("v %s %s %s\n" % point for point in points))
         for quads in grid_quads(width, depth):
-            out.write("".join("f %d %d %d %d\n" % tuple(k + 1 for k in quad) for quad in quads))
+            # The first point, then the others from the last back, as the host turns them on reading.
+            out.write("".join("f %d %d %d %d\n" % tuple(quad[i] + 1 for i in (0, 3, 2, 1)) for quad in quads))
 
 
 def write_scene(path, vertex_count, middle=False, up=False):

@@ -42,7 +42,7 @@ runs=(
   "simple-hierarchy|--edition ja --scene examples/hierarchy.json --menu simple"
   "simple-dense|--edition en --scene $work/dense.json --menu simple"
   # A model no one here made, from Debian's assimp-testmodels.
-  "obj-spider|--edition en --scene /usr/share/assimp/models/OBJ/spider.obj --current Kopf --select faces:17 --menu dialog --dialog click:1014 --dialog click:1010 --dialog ok"
+  "obj-spider|--edition en --scene /usr/share/assimp/models/OBJ/spider.obj --current Kopf --select faces:0 --menu dialog --dialog click:1014 --dialog click:1010 --dialog ok"
 )
 for run in "${runs[@]}"; do
   name="${run%%|*}"

@@ -354,7 +354,7 @@ struct ObjPart {
 // What the callbacks build. Written by the callbacks; read by BuildDocument.
 struct ObjBuild {
     std::vector<Point3> vertices;  // every v, in the file's order
-    HostFaceList faces;            // every face, with the file's vertex indices counted from 0
+    HostFaceList faces;            // every face in the host's winding, with the file's vertex indices counted from 0
     std::vector<ObjPart> objects;  // the parts the o statements start
     std::vector<ObjPart> groups;   // the parts the g statements start, the objects of a file without o
 };
@@ -363,14 +363,18 @@ void OnVertex(void* data, tinyobj::real_t x, tinyobj::real_t y, tinyobj::real_t 
     static_cast<ObjBuild*>(data)->vertices.push_back(Point3{x, y, z});
 }
 
+// OBJ's front is where a face's points run counter-clockwise, the host's
+// where they run clockwise: the face keeps its first point and takes the
+// others from the last back, so that its normal points the way the file's does.
 void OnFace(void* data, tinyobj::index_t* indices, int count) {
     ObjBuild* build = static_cast<ObjBuild*>(data);
     const int read = int(build->vertices.size());
-    for (int i = 0; i < count; ++i) {
-        // The words of a comment at the line's end read as index 0, which
-        // the check lets through nowhere else.
-        const int vertex = indices[i].vertex_index;
-        if (vertex == 0) break;
+    // The words of a comment at the line's end read as index 0, which the
+    // check lets through nowhere else.
+    int points = 0;
+    while (points < count && indices[points].vertex_index != 0) ++points;
+    for (int i = 0; i < points; ++i) {
+        const int vertex = indices[i == 0 ? 0 : points - i].vertex_index;
         build->faces.addPoint(vertex > 0 ? vertex - 1 : read + vertex);
     }
     build->faces.endFace();

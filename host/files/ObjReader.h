@@ -17,8 +17,10 @@ std::string ObjDefaultName(const std::string& path);  // the file's name without
 
 // Fills `document` from OBJ text: each o statement (or, in a file without
 // any, each g statement) an object at depth 0 with the vertices its faces
-// use, in the file's order; a file without faces one object named
-// `defaultName` with every vertex. 0 with "line L, column C: reason" in
+// use, in the file's order, and its faces turned from OBJ's
+// counter-clockwise winding to the host's clockwise one, each keeping its
+// first point; a file without faces one object named `defaultName` with
+// every vertex. 0 with "line L, column C: reason" in
 // `error` for a malformed line; what was read over goes to `warnings`.
 bool ReadObj(const std::string& text, const std::string& defaultName, NameToHost toHost, HostDocument* document,
              std::vector<std::string>* warnings, std::string* error);

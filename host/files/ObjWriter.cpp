@@ -61,9 +61,12 @@ std::string ObjText(const HostDocument& document, NameConversion toUtf8) {
             // OBJ's faces have 3 points or more: a face of two is a line, of one a point, of none nothing.
             if (face.size() == 0) continue;
             out += face.size() >= 3 ? 'f' : face.size() == 2 ? 'l' : 'p';
-            for (const int point : face) {
+            // Back to OBJ's winding, counter-clockwise from the front: the
+            // first point, then the others from the last back, as the reader
+            // turns them. A line or a point reads the same either way.
+            for (size_t i = 0; i < face.size(); ++i) {
                 out += ' ';
-                AppendIndex(&out, firstVertex + size_t(point));
+                AppendIndex(&out, firstVertex + size_t(face[i == 0 ? 0 : face.size() - i]));
             }
             out += '\n';
         }

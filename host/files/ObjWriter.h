@@ -1,7 +1,8 @@
 // The document as a Wavefront OBJ file, for taking the shape back into a
 // modeller: one o statement per object (an empty slot none), its vertices
-// in world space as the document holds them, its faces with their points
-// in order (a face of two points as a line l, of one as a point p).
+// in world space as the document holds them, its faces turned back to
+// OBJ's counter-clockwise winding, each keeping its first point (a face of
+// two points as a line l, of one as a point p).
 // Frames, hierarchy and selection have no place in OBJ.
 #pragma once
 

@@ -1,6 +1,7 @@
 // Wavefront OBJ files in the bundled host: the reader on small files of
 // ours and one of a public corpus, its refusals with their line and column,
-// and the writer's text read back.
+// the faces of a modeller's box facing out for the plug-in, and the
+// writer's text read back.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,13 +10,19 @@
 #include <string>
 #include <vector>
 
+#include "commands/SimpleCommand.h"
+#include "geometry/LocalFrame.h"
 #include "host/files/ObjReader.h"
 #include "host/files/ObjWriter.h"
+#include "host/session/HostSession.h"
+#include "tests/native/NativeHost.h"
 
 namespace {
 
 // What one object should hold: its name, the x of each vertex (the tests'
-// files give vertex k of the file x = k) and its faces.
+// files give vertex k of the file x = k) and its faces, in the host's
+// winding: each face of the file from its first point, the others from the
+// last back.
 struct ExpectedObject {
     std::string name;
     std::vector<float> xs;
@@ -50,52 +57,52 @@ TEST(ObjFiles, ReadsObjectsGroupsPolygonsAndIndicesAsObjAllows) {
         std::vector<std::string> warnings;  // part of each warning, in order
     };
     std::string bigPolygon = "f";
-    std::vector<int> bigFace;
     std::string manyVertices;
     for (int k = 1; k <= 300; ++k) {
         manyVertices += "v " + std::to_string(k) + " 0 0\n";
         bigPolygon += " " + std::to_string(k);
-        bigFace.push_back(k - 1);
     }
+    std::vector<int> bigFace{0};
+    for (int k = 299; k >= 1; --k) bigFace.push_back(k);
     std::vector<float> manyXs;
     for (int k = 1; k <= 300; ++k) manyXs.push_back(float(k));
     // clang-format off
     const Case cases[] = {
         {"no o or g: one object named after the file", "v 1 0 0\nv 2 0 0\nv 3 0 0\nf 1 2 3\n",
-         {{"shape", {1, 2, 3}, {{0, 1, 2}}}}, {}},
+         {{"shape", {1, 2, 3}, {{0, 2, 1}}}}, {}},
         {"each g an object holding the vertices its faces use, in the file's order",
          std::string(kSquares) + "g first\nf 5 6 7\ng second\nf 8 1 2 3\n",
-         {{"first", {5, 6, 7}, {{0, 1, 2}}}, {"second", {1, 2, 3, 8}, {{3, 0, 1, 2}}}},
+         {{"first", {5, 6, 7}, {{0, 2, 1}}}, {"second", {1, 2, 3, 8}, {{3, 2, 1, 0}}}},
          {"left out 1 vertex that no face uses, the first vertex 4 of the file"}},
         {"each o an object; its g statements only name groups",
          std::string(kSquares) + "o Box\ng top\nf 1 2 3\ng bottom\nf 2 3 4\no Lid\nf 5 6 7 8\n",
-         {{"Box", {1, 2, 3, 4}, {{0, 1, 2}, {1, 2, 3}}}, {"Lid", {5, 6, 7, 8}, {{0, 1, 2, 3}}}},
+         {{"Box", {1, 2, 3, 4}, {{0, 2, 1}, {1, 3, 2}}}, {"Lid", {5, 6, 7, 8}, {{0, 3, 2, 1}}}},
          {"ignored 2 g statements (groups: the objects are the o statements), the first on line 10"}},
         {"faces before the first g, a g without faces and a group named twice",
          std::string(kSquares) + "f 1 2 3\ng a\ng b\nf 4 5 6\ng b\nf 6 7 8\n",
-         {{"shape", {1, 2, 3}, {{0, 1, 2}}}, {"b", {4, 5, 6}, {{0, 1, 2}}}, {"b", {6, 7, 8}, {{0, 1, 2}}}}, {}},
+         {{"shape", {1, 2, 3}, {{0, 2, 1}}}, {"b", {4, 5, 6}, {{0, 2, 1}}}, {"b", {6, 7, 8}, {{0, 2, 1}}}}, {}},
         {"groups named together and a g without names",
          "v 1 0 0\nv 2 0 0\nv 3 0 0\ng left right\nf 1 2 3\ng \nf 3 2 1\n",
-         {{"left right", {1, 2, 3}, {{0, 1, 2}}}, {"default", {1, 2, 3}, {{2, 1, 0}}}}, {}},
-        {"an n-gon of 300 points keeps every point in order", manyVertices + bigPolygon + "\n",
+         {{"left right", {1, 2, 3}, {{0, 2, 1}}}, {"default", {1, 2, 3}, {{2, 0, 1}}}}, {}},
+        {"an n-gon of 300 points keeps every point, turned from its first", manyVertices + bigPolygon + "\n",
          {{"shape", manyXs, {bigFace}}}, {}},
         {"a polygon with a hole joined by a seam keeps its points, the seam's twice",
          std::string(kSquares) + "f 1 2 3 4 1 5 8 7 6 5\n",
-         {{"shape", {1, 2, 3, 4, 5, 6, 7, 8}, {{0, 1, 2, 3, 0, 4, 7, 6, 5, 4}}}}, {}},
+         {{"shape", {1, 2, 3, 4, 5, 6, 7, 8}, {{0, 4, 5, 6, 7, 4, 0, 3, 2, 1}}}}, {}},
         {"negative indices count back from the vertices read so far; exponents",
          "v 1 0 0\nv 2e0 1e-50 0\nv 0.03e2 0 -0e5\nf -3 -2 -1\nv 4 0 0\nf -1 -2 -3\n",
-         {{"shape", {1, 2, 3, 4}, {{0, 1, 2}, {3, 2, 1}}}}, {}},
+         {{"shape", {1, 2, 3, 4}, {{0, 2, 1}, {3, 1, 2}}}}, {}},
         {"a positive index may name a vertex further on", "f 1 2 3\nv 1 0 0\nv 2 0 0\nv 3 0 0\n",
-         {{"shape", {1, 2, 3}, {{0, 1, 2}}}}, {}},
+         {{"shape", {1, 2, 3}, {{0, 2, 1}}}}, {}},
         {"texture and normal indices, coordinates and normals are read over",
          "v 1 0 0\nv 2 0 0\nv 3 0 0\nvt 0 0\nvt 1 0\nvn 0 0 1\nf 1/1 2/2/1 3//1\nf 3/1/1 2/2/1 1/1/1\n",
-         {{"shape", {1, 2, 3}, {{0, 1, 2}, {2, 1, 0}}}},
+         {{"shape", {1, 2, 3}, {{0, 2, 1}, {2, 0, 1}}}},
          {"ignored the texture and normal indices of 2 faces, the first on line 7",
           "ignored 2 vt statements (texture coordinates), the first on line 4",
           "ignored 1 vn statement (normals), on line 6"}},
         {"a missing material library is not opened",
          "mtllib missing.mtl\nv 1 0 0\nv 2 0 0\nv 3 0 0\nusemtl red\nf 1 2 3\ns 1\n",
-         {{"shape", {1, 2, 3}, {{0, 1, 2}}}},
+         {{"shape", {1, 2, 3}, {{0, 2, 1}}}},
          {"ignored 1 mtllib statement (material libraries, not opened: the document has no materials), on line 1",
           "ignored 1 usemtl statement (materials: the document has none), on line 5",
           "ignored 1 s statement (smoothing groups), on line 7"}},
@@ -104,12 +111,12 @@ TEST(ObjFiles, ReadsObjectsGroupsPolygonsAndIndicesAsObjAllows) {
         {"an empty file: one empty object", "# nothing\n", {{"shape", {}, {}}}, {}},
         {"weights and colours, comments at the line's end, blanks and unknown statements",
          "\xEF\xBB\xBFv 1 0 0 1 # w\r\nv\t2 0 0 0.5 0.5 0.5\rv 3 0 0\n  f 1 2 3 # a triangle\ncurv 0 1 1 2\n",
-         {{"shape", {1, 2, 3}, {{0, 1, 2}}}},
+         {{"shape", {1, 2, 3}, {{0, 2, 1}}}},
          {"ignored the numbers after x y z (a weight or a colour) of 2 vertices, the first on line 1",
           "ignored 1 curv statement, on line 5"}},
         {"names are trimmed; a name without a form in the host's set reads with ?",
          "o  Bo\xC3\xAEte \t\nv 1 0 0\nv 2 0 0\nv 3 0 0\nf 1 2 3\n",
-         {{"Bo?te", {1, 2, 3}, {{0, 1, 2}}}},
+         {{"Bo?te", {1, 2, 3}, {{0, 2, 1}}}},
          {"objects[0].name \"Bo\xC3\xAEte\" has characters outside the host's character set; read as \"Bo?te\""}},
     };
     // clang-format on
@@ -140,6 +147,42 @@ TEST(ObjFiles, ReadsObjectsGroupsPolygonsAndIndicesAsObjAllows) {
             EXPECT_NE(warnings[i].find(c.warnings[i]), std::string::npos)
                 << c.name << ": warning " << i << ": " << warnings[i];
         }
+    }
+}
+
+TEST(ObjFiles, TheFacesOfAModellersBoxFaceOutForThePlugin) {
+    // A closed box as modellers write it, each face counter-clockwise seen
+    // from outside: the top, then the faces towards +Z, -X, -Y, +X and -Z.
+    const char kBox[] =
+        "o Box\n"
+        "v 1 1 -1\nv 1 -1 -1\nv 1 1 1\nv 1 -1 1\nv -1 1 -1\nv -1 -1 -1\nv -1 1 1\nv -1 -1 1\n"
+        "f 1 5 7 3\nf 4 3 7 8\nf 8 7 5 6\nf 6 2 4 8\nf 2 1 3 4\nf 6 5 1 2\n";
+    struct Case {
+        const char* name;
+        int face;
+        EulerAngles expected;  // the Simple command's rotation, which turns +Y along the face's normal
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"the top: +Y is up already", 0, {0, 0, 0}},
+        {"the face towards +Z, as in examples/cube.json", 1, {0, 90, 0}},
+        {"the face towards +X", 4, {90, 90, 0}},
+        {"the bottom: +Y turned down", 3, {0, 180, 0}},
+    };
+    // clang-format on
+    BindNativeHost();
+    for (const Case& c : cases) {
+        ResetNativeHost();
+        gOrientationAngles = EulerAngles{0, 0, 0};
+        std::vector<std::string> warnings;
+        std::string error;
+        ASSERT_TRUE(ReadObj(kBox, "box", TakeNameBytes, &gHostSession.document, &warnings, &error)) << error;
+        gHostSession.document.objects[0]->selectedFaces = {c.face};
+        ASSERT_EQ(RunSimpleCommand(HostDocumentHandle()), 1) << c.name << ": the run completes";
+        const EulerAngles rotation = gHostSession.document.objects[0]->rotation;
+        EXPECT_FLOAT_EQ(rotation.yaw, c.expected.yaw) << c.name << ": yaw";
+        EXPECT_FLOAT_EQ(rotation.pitch, c.expected.pitch) << c.name << ": pitch";
+        EXPECT_FLOAT_EQ(rotation.roll, c.expected.roll) << c.name << ": roll";
     }
 }
 
@@ -249,8 +292,10 @@ TEST(ObjFiles, WrittenDocumentsReadBack) {
 
     const std::string text = ObjText(document, KeepNameBytes);
     EXPECT_EQ(text.substr(0, text.find('\n')), "# vossimer-host: 3 objects, vertices in world space") << text;
-    EXPECT_NE(text.find("\nl 1 3\n"), std::string::npos) << "a face of two points is a line:\n" << text;
-    EXPECT_NE(text.find("\nf 7 6 5\np 6\n"), std::string::npos)
+    EXPECT_NE(text.find("\nf 1 4 3 2\nf 4 2 3\nl 1 3\n"), std::string::npos)
+        << "faces turned back to OBJ's winding from their first point; a face of two points is a line:\n"
+        << text;
+    EXPECT_NE(text.find("\nf 7 5 6\np 6\n"), std::string::npos)
         << "indices count across objects from 1; a face of one point is a point:\n"
         << text;
     HostDocument read;
@@ -268,7 +313,7 @@ TEST(ObjFiles, WrittenDocumentsReadBack) {
     }
     std::vector<std::vector<int>> faces;
     for (const HostFaceList::Face face : read.objects[0]->faces) faces.emplace_back(face.begin(), face.end());
-    EXPECT_EQ(faces, (std::vector<std::vector<int>>{{0, 1, 2, 3}, {3, 2, 1}})) << "faces in their order";
+    EXPECT_EQ(faces, (std::vector<std::vector<int>>{{0, 1, 2, 3}, {3, 2, 1}})) << "the faces as they were";
     EXPECT_EQ(read.objects[1]->faces[0][0], 2) << "the wedge's own indices";
     const std::string said = Joined(warnings);
     EXPECT_NE(said.find("ignored 1 l statement (lines)"), std::string::npos) << said;
