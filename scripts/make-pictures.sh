@@ -2,8 +2,9 @@
 # Makes every picture of the README again: the before-and-after render of
 # each example run and of a dense mesh (docs/run-*.png), the options dialog of each edition
 # (docs/dialog-en.png, docs/dialog-ja.png) and a screenshot of the
-# interactive host window (docs/host-window.png). Builds nothing: ./build.sh does. Uses
-# the display in DISPLAY, or a virtual one of its own.
+# interactive host window (docs/host-window.png). Builds nothing: ./build.sh
+# does. Uses the display in DISPLAY, or a virtual one of its own, and
+# xdotool for the window's input.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/wine-env.sh
@@ -11,9 +12,7 @@ export LC_ALL=ja_JP.UTF-8
 
 work="$(mktemp -d)"
 xvfb_pid=
-window_pid=
 cleanup() {
-  [ -n "$window_pid" ] && kill "$window_pid" 2>/dev/null || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
   rm -rf "$work"
 }
@@ -58,66 +57,105 @@ for edition in en ja; do
   echo "make-pictures: docs/dialog-$edition.png ($(stat -c %s "docs/dialog-$edition.png") bytes)"
 done
 
-# The window after a Simple run answered from the command line, taken from
-# the X display once it has painted, then closed.
-./vossimer-host --edition en --scene examples/cube.json --menu simple --answer ok --interactive \
-  --out "$work/window.json" &
-window_pid=$!
-# The window appears before its first command has run: wait for it, then
-# for the command's box to come and go, then take it.
-taken=
-for _ in $(seq 50); do
-  sleep 0.2
-  if xwininfo -name "cube.json - Vossimer host" >/dev/null 2>&1; then break; fi
-done
-# The box is answered from the command line; the window then paints the
-# document the command left.
-seen=
-for _ in $(seq 50); do
-  if xwininfo -name "Local Vossimer" >/dev/null 2>&1; then seen=1
-  elif [ -n "$seen" ]; then break
-  fi
-  sleep 0.2
-done
-sleep 1
-for _ in $(seq 10); do
-  if xwd -silent -name "cube.json - Vossimer host" -out "$work/window.xwd" 2>/dev/null; then taken=1; break; fi
-  sleep 0.3
-done
-if [ -z "$taken" ]; then
-  echo "make-pictures: the host window could not be taken" >&2
-  exit 1
-fi
-kill "$window_pid" 2>/dev/null || true
-window_pid=
-# X's window dump as a PNG, with Python's own zlib.
-python3 - "$work/window.xwd" docs/host-window.png <<'PY'
-import struct, sys, zlib
-data = open(sys.argv[1], "rb").read()
-h = struct.unpack(">25I", data[:100])
-header_size, width, height, byte_order, bpp, line = h[0], h[4], h[5], h[7], h[11], h[12]
-masks, colours = h[14:17], h[19]
-def shift(mask):
-    s = 0
-    while mask and not mask & 1:
-        mask >>= 1
-        s += 1
-    return s
-shifts = [shift(m) for m in masks]
-step = bpp // 8
-pixels = header_size + colours * 12
-rows = []
-for y in range(height):
-    row = bytearray([0])
-    for x in range(width):
-        raw = data[pixels + y * line + x * step: pixels + y * line + (x + 1) * step]
-        value = int.from_bytes(raw, "little" if byte_order == 0 else "big")
-        row += bytes((value & m) >> s for m, s in zip(masks, shifts))
-    rows.append(bytes(row))
+# The window as a person uses it, driven with real input (xdotool): the
+# cube's +Z face and its bottom line as the scene has them, the Lines kind
+# chosen, the face's top edge added with Shift+click, and the Select menu
+# open. The window and its menu are taken from the X display and laid into
+# one PNG, with Python's own zlib. The window's kept size and view, a
+# person's, are set aside meanwhile, so that the picture has the defaults.
+python3 - "$work" docs/host-window.png <<'PY'
+import os, pwd, shutil, struct, subprocess, sys, time, zlib
+work, target = sys.argv[1], sys.argv[2]
+prefix = os.environ["WINEPREFIX"] + "-window"
+kept = os.path.join(prefix, "drive_c", "users", pwd.getpwuid(os.getuid()).pw_name, "AppData", "Roaming",
+                    "Vossimer host", "window.txt")
+if os.path.exists(kept):
+    shutil.move(kept, kept + ".aside")
+env = dict(os.environ)
+env.pop("LC_ALL", None)
+host = subprocess.Popen(["./vossimer-host", "--edition", "en", "--scene", "examples/cube.json", "--interactive",
+                         "--view", "iso"], env=env)
+
+def run(*arguments):
+    return subprocess.run(arguments, capture_output=True, text=True).stdout
+
+def poll(condition, seconds=120.0):
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        value = condition()
+        if value:
+            return value
+        time.sleep(0.2)
+    sys.exit("make-pictures: the host window did not show")
+
+def dump(window):
+    data = subprocess.run(["xwd", "-silent", "-id", window], capture_output=True).stdout
+    h = struct.unpack(">25I", data[:100])
+    size, width, height, order, bpp, line = h[0], h[4], h[5], h[7], h[11], h[12]
+    masks, colours = h[14:17], h[19]
+    shifts = [(m & -m).bit_length() - 1 for m in masks]
+    step, pixels = bpp // 8, data[size + colours * 12:]
+    rows = []
+    for y in range(height):
+        row = []
+        for x in range(width):
+            raw = pixels[y * line + x * step:y * line + (x + 1) * step]
+            value = int.from_bytes(raw, "little" if order == 0 else "big")
+            row.append(tuple((value & m) >> s for m, s in zip(masks, shifts)))
+        rows.append(row)
+    return rows
+
+def place(window):
+    values = dict(item.split("=") for item in run("xdotool", "getwindowgeometry", "--shell", window).split())
+    return int(values["X"]), int(values["Y"])
+
+try:
+    window = poll(lambda: run("xdotool", "search", "--onlyvisible", "--name", "^cube.json - Vossimer host$").split())[0]
+    time.sleep(1.0)
+    rows = dump(window)
+    # The selected face: orange over its own colour, redder and greener than blue, unlike the axes and grid.
+    fill = [(x, y) for y, row in enumerate(rows) for x, p in enumerate(row)
+            if p[0] - p[2] > 60 and p[1] - p[2] > 20 and p[2] > 50 and p[1] > 100]
+    cx = sum(x for x, _ in fill) // len(fill)
+    cy = sum(y for _, y in fill) // len(fill)
+    top = min(y for x, y in fill if x == cx) - 1
+    wx, wy = place(window)
+    run("xdotool", "key", "2")
+    time.sleep(0.3)
+    run("xdotool", "mousemove", str(wx + cx), str(wy + top))
+    run("xdotool", "keydown", "shift")
+    run("xdotool", "mousedown", "1")
+    time.sleep(0.05)
+    run("xdotool", "mouseup", "1")
+    run("xdotool", "keyup", "shift")
+    run("xdotool", "mousemove", str(wx + 700), str(wy + 200))
+    time.sleep(0.5)
+    run("xdotool", "key", "alt+s")
+    def menu():
+        for line in run("xwininfo", "-root", "-tree").splitlines():
+            if '(has no name): ("vossimer-host.exe"' in line and " 1x1+" not in line:
+                return line.split()[0]
+    popup = poll(menu, 10.0)
+    time.sleep(1.0)
+    picture = dump(window)
+    px, py = place(popup)
+    for y, row in enumerate(dump(popup)):
+        for x, p in enumerate(row):
+            if 0 <= py - wy + y < len(picture) and 0 <= px - wx + x < len(picture[0]):
+                picture[py - wy + y][px - wx + x] = p
+    run("xdotool", "key", "Escape")
+finally:
+    host.kill()
+    host.wait()
+    subprocess.run(["wineserver", "-k"], env=dict(os.environ, WINEPREFIX=prefix))
+    if os.path.exists(kept + ".aside"):
+        shutil.move(kept + ".aside", kept)
+
 def chunk(kind, body):
     return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
-png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
-png += chunk(b"IDAT", zlib.compress(b"".join(rows), 9)) + chunk(b"IEND", b"")
-open(sys.argv[2], "wb").write(png)
+raw = b"".join(b"\0" + bytes(c for p in row for c in p) for row in picture)
+png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", len(picture[0]), len(picture), 8, 2, 0, 0, 0))
+png += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
+open(target, "wb").write(png)
 PY
 echo "make-pictures: docs/host-window.png ($(stat -c %s docs/host-window.png) bytes)"

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need, once: Debian packages for the
-# i686 cross build, Wine with Xvfb for running the DLLs, the native test
-# libraries, and a Wine prefix that never opens an installer or crash window.
+# i686 cross build, Wine with Xvfb for running the DLLs (and Wine's own fonts,
+# whose symbol font draws the caption buttons), xdotool for the window tests'
+# real input, the native test libraries, and a Wine prefix that never opens an
+# installer or crash window.
 set -euo pipefail
 
 need_packages=(
@@ -9,7 +11,7 @@ need_packages=(
   g++-mingw-w64-i686 binutils-mingw-w64-i686
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev rapidjson-dev libtinyobjloader-dev libstb-dev zlib1g-dev libz-mingw-w64-dev x11-apps x11-utils
-  wine wine32:i386 xvfb xauth
+  wine wine32:i386 fonts-wine xvfb xauth xdotool
   fonts-ipafont-gothic locales python3
   # a public corpus of 3D files: a test reads one of its OBJ files
   assimp-testmodels
@@ -34,32 +36,17 @@ if [ ${#missing[@]} -gt 0 ]; then
   "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
 
-# The Japanese edition's boxes are read back under code page 932.
-if ! locale -a 2>/dev/null | grep -qi '^ja_JP.utf8$'; then
-  "${as_root[@]}" sed -i 's/^# *\(ja_JP.UTF-8 UTF-8\)/\1/' /etc/locale.gen
-  grep -q '^ja_JP.UTF-8 UTF-8' /etc/locale.gen || echo 'ja_JP.UTF-8 UTF-8' | "${as_root[@]}" tee -a /etc/locale.gen >/dev/null
-  "${as_root[@]}" locale-gen >/dev/null
-fi
+# Wine's ANSI code page, 932, comes from a Japanese LC_CTYPE; the English
+# edition's system texts from an English LC_MESSAGES.
+for wanted in ja_JP en_US; do
+  if ! locale -a 2>/dev/null | grep -qi "^$wanted.utf8\$"; then
+    "${as_root[@]}" sed -i "s/^# *\($wanted.UTF-8 UTF-8\)/\1/" /etc/locale.gen
+    grep -q "^$wanted.UTF-8 UTF-8" /etc/locale.gen || echo "$wanted.UTF-8 UTF-8" | "${as_root[@]}" tee -a /etc/locale.gen >/dev/null
+    "${as_root[@]}" locale-gen >/dev/null
+  fi
+done
 
 # One Wine prefix for builds and tests, created headless.
 source "$(dirname "${BASH_SOURCE[0]}")/wine-env.sh"
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  echo "setup: creating the Wine prefix $WINEPREFIX"
-  wineboot -i >/dev/null 2>&1 || true
-  wineserver -w || true
-fi
-# Its settings, made once per prefix (the marker names their version):
-# - no crash dialog, so that a crashing test fails instead of hanging;
-# - windows not managed by a window manager: with none running, Wine would
-#   wait two seconds for every window it hides;
-# - the dialog's font, which Windows has and Wine lacks, drawn with the
-#   proportional Japanese font from Debian's packages.
-marker="$WINEPREFIX/.vossimer-settings-2"
-if [ ! -f "$marker" ]; then
-  echo "setup: configuring the Wine prefix $WINEPREFIX"
-  wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
-  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
-  LC_ALL=ja_JP.UTF-8 wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'ＭＳ Ｐゴシック' /t REG_SZ /d 'IPAPGothic' /f >/dev/null 2>&1
-  wineserver -w || true
-  touch "$marker"
-fi
+source "$(dirname "${BASH_SOURCE[0]}")/wine-prefix.sh"
+prepare_wine_prefix

@@ -52,6 +52,13 @@ public:
         if (!flags[index]) ++members;
         flags[index] = 1;
     }
+    // Removes an index; false when it was not in the set.
+    bool erase(int index) {
+        if (!count(index)) return false;
+        flags[size_t(index)] = 0;
+        --members;
+        return true;
+    }
     size_t count(int index) const { return index >= 0 && size_t(index) < flags.size() && flags[index] ? 1 : 0; }
     size_t size() const { return members; }
     bool empty() const { return members == 0; }

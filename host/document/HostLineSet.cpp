@@ -54,6 +54,22 @@ void HostLineSet::Sort(uint64_t key) {
     recent.clear();
 }
 
+bool HostLineSet::erase(std::pair<int, int> line) {
+    if (!count(line)) return false;
+    const uint64_t key = Key(line);
+    if (key == kEmptySlot) holdsEmptySlotKey = false;
+    for (std::vector<uint64_t>* run : {&keys, &recent}) {
+        const std::vector<uint64_t>::iterator at = std::lower_bound(run->begin(), run->end(), key);
+        if (at == run->end() || *at != key) continue;
+        run->erase(at);
+        break;
+    }
+    // Open addressing with probe steps of each key's own has no simple
+    // removal of one slot: the table is laid anew.
+    if (key != kEmptySlot) Rebuild(slots.size());
+    return true;
+}
+
 void HostLineSet::clear() {
     keys.clear();
     recent.clear();

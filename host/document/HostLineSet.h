@@ -60,6 +60,7 @@ public:
     HostLineSet& operator=(std::initializer_list<std::pair<int, int>> lines);
 
     bool insert(std::pair<int, int> line);         // adds any pair of ints; false when it was in the set already
+    bool erase(std::pair<int, int> line);          // removes a pair; false when it was not in the set; O(size)
     size_t count(std::pair<int, int> line) const;  // 1 when the pair is in the set, else 0; expected O(1)
     size_t size() const { return keys.size() + recent.size(); }
     bool empty() const { return keys.empty() && recent.empty(); }

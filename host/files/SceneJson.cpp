@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -367,6 +368,12 @@ void AppendFrame(std::string* out, const FrameRecord& frame) {
 void AppendRun(std::string* out, const RunRecord& run, int depth) {
     const auto appendText = [out](const std::string& text) { AppendString(out, text); };
     *out += '{';
+    Field(out, depth + 1, "menu");
+    AppendInt(out, run.menu);
+    *out += ',';
+    Field(out, depth + 1, "entry");
+    AppendString(out, run.entry);
+    *out += ',';
     Field(out, depth + 1, "result");
     AppendInt(out, run.result);
     *out += ',';
@@ -386,6 +393,11 @@ void AppendRun(std::string* out, const RunRecord& run, int depth) {
     *out += ',';
     Field(out, depth + 1, "frame");
     AppendFrame(out, run.frame);
+    *out += ',';
+    Field(out, depth + 1, "milliseconds");
+    char milliseconds[32];
+    std::snprintf(milliseconds, sizeof milliseconds, "%.3f", run.milliseconds);
+    *out += milliseconds;
     NewLine(out, depth);
     *out += '}';
 }

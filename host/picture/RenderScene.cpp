@@ -190,19 +190,18 @@ std::vector<std::string> RunCaption(const RunRecord& run) {
     return lines;
 }
 
-RenderPicture ComposePicture(const std::vector<RenderPanelSource>& panels, const RenderCamera& view, int width,
-                             int height, double zoom) {
-    RenderPicture picture;
-    picture.width = width;
-    picture.height = height;
-    if (panels.empty()) return picture;
+PixelRect PictureDrawingArea(const std::vector<RenderPanelSource>& panels, int width, int height) {
     // Every panel gets the same drawing area, so that one camera serves them all.
     size_t captionLines = 0;
     for (const RenderPanelSource& panel : panels) captionLines = std::max(captionLines, panel.caption.size());
-    const int panelWidth = width / int(panels.size());
+    const int panelWidth = panels.empty() ? width : width / int(panels.size());
     const int captionHeight = int(captionLines) * kRenderLineHeight + (captionLines ? 8 : 0);
-    const PixelRect drawing{0, kRenderTitleHeight, panelWidth, std::max(1, height - kRenderTitleHeight - captionHeight)};
+    return PixelRect{0, kRenderTitleHeight, panelWidth, std::max(1, height - kRenderTitleHeight - captionHeight)};
+}
 
+RenderPicture ComposePicture(const std::vector<RenderPanelSource>& panels, const RenderCamera& view, int width,
+                             int height, double zoom) {
+    const PixelRect drawing = PictureDrawingArea(panels, width, height);
     RenderCamera camera = view;
     RenderBounds bounds;
     for (const RenderPanelSource& panel : panels) WidenSceneBounds(panel.scene, camera, &bounds);
@@ -211,10 +210,19 @@ RenderPicture ComposePicture(const std::vector<RenderPanelSource>& panels, const
     camera.scale *= zoom;
     camera.offsetX = centerX + (camera.offsetX - centerX) * zoom;
     camera.offsetY = centerY + (camera.offsetY - centerY) * zoom;
+    return ComposeCameraPicture(panels, camera, width, height);
+}
 
+RenderPicture ComposeCameraPicture(const std::vector<RenderPanelSource>& panels, const RenderCamera& camera, int width,
+                                   int height) {
+    RenderPicture picture;
+    picture.width = width;
+    picture.height = height;
+    if (panels.empty()) return picture;
+    const PixelRect drawing = PictureDrawingArea(panels, width, height);
     for (size_t p = 0; p < panels.size(); ++p) {
         RenderPanel panel;
-        panel.area = PixelRect{int(p) * panelWidth, 0, panelWidth, height};
+        panel.area = PixelRect{int(p) * drawing.width, 0, drawing.width, height};
         panel.drawing = drawing;
         panel.drawing.left += panel.area.left;
         panel.camera = camera;

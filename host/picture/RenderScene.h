@@ -123,6 +123,12 @@ std::vector<std::string> RunCaption(const RunRecord& run);
 // the drawing area's centre (1 = framed).
 RenderPicture ComposePicture(const std::vector<RenderPanelSource>& panels, const RenderCamera& view, int width,
                              int height, double zoom);
+// ComposePicture's layout with the camera as given, not framed: the first panel's drawing is seen through
+// `camera`, each further panel's through the same camera moved right by the panel's width.
+RenderPicture ComposeCameraPicture(const std::vector<RenderPanelSource>& panels, const RenderCamera& camera, int width,
+                                   int height);
+// The drawing area of ComposePicture's first panel: under the title band, over the captions.
+PixelRect PictureDrawingArea(const std::vector<RenderPanelSource>& panels, int width, int height);
 // The picture of a run: "before" and "after" side by side, the run's caption under "after". Reads both
 // documents in place: they must outlive the picture.
 RenderPicture BeforeAfterPicture(const HostDocument& before, const HostDocument& after, const RunRecord& run,

@@ -161,6 +161,7 @@ bool ApplyRender(const std::string& value, HostArguments* args, std::string*) {
 }
 
 bool ApplyView(const std::string& value, HostArguments* args, std::string* error) {
+    args->viewGiven = true;
     if (ParseRenderView(value, &args->view)) return true;
     return Refuse("--view is iso, front, top or right, not " + value, error);
 }
@@ -271,8 +272,8 @@ bool ParseHostArguments(const std::vector<std::string>& words, bool ownDisplay, 
     if (args->edition.empty() && args->plugin.empty()) return Refuse("--edition or --plugin is needed", error);
     // A person could not answer on the wrapper's own virtual display.
     if (args->interactive && ownDisplay) return Refuse("--interactive needs a display: DISPLAY is not set", error);
-    // The interactive window can start without a command: its menu runs them.
-    if (!args->list && (args->scene.empty() || (!args->hasMenu && !args->interactive))) {
+    // The interactive window can start without a command and without a scene: its menus open and run them.
+    if (!args->list && !args->interactive && (args->scene.empty() || !args->hasMenu)) {
         return Refuse("--scene and --menu are needed", error);
     }
     // Answers without any --menu have no entry to go to.

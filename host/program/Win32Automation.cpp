@@ -157,29 +157,6 @@ bool WaitForEnd(HWND dialog, DWORD ms) {
     return true;
 }
 
-void RecordDialog(HWND dialog, DialogRecord* record) {
-    record->opened = true;
-    for (int id : kDialogControls) {
-        HWND control = GetDlgItem(dialog, id);
-        ControlRecord state;
-        state.id = id;
-        state.enabled = control && IsWindowEnabled(control);
-        state.checked = control && id != kComboBoxId && SendMessageW(control, BM_GETCHECK, 0, 0) == BST_CHECKED;
-        record->controls.push_back(state);
-    }
-    HWND combo = GetDlgItem(dialog, kComboBoxId);
-    if (!combo) return;
-    const int count = int(SendMessageW(combo, CB_GETCOUNT, 0, 0));
-    for (int i = 0; i < count; ++i) {
-        const int length = int(SendMessageW(combo, CB_GETLBTEXTLEN, i, 0));
-        std::wstring item(length > 0 ? length + 1 : 1, L'\0');
-        const int copied = int(SendMessageW(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(&item[0])));
-        item.resize(copied > 0 ? copied : 0);
-        record->comboItems.push_back(Utf8FromWide(item));
-    }
-    record->comboSelected = int(SendMessageW(combo, CB_GETCURSEL, 0, 0));
-}
-
 // Clicks a control as a person would: a disabled one does nothing.
 void Click(HWND dialog, int id) {
     HWND control = GetDlgItem(dialog, id);
@@ -342,6 +319,30 @@ DWORD WINAPI Watch(LPVOID) {
 }
 
 }  // namespace
+
+void RecordDialog(void* window, DialogRecord* record) {
+    HWND dialog = static_cast<HWND>(window);
+    record->opened = true;
+    for (int id : kDialogControls) {
+        HWND control = GetDlgItem(dialog, id);
+        ControlRecord state;
+        state.id = id;
+        state.enabled = control && IsWindowEnabled(control);
+        state.checked = control && id != kComboBoxId && SendMessageW(control, BM_GETCHECK, 0, 0) == BST_CHECKED;
+        record->controls.push_back(state);
+    }
+    HWND combo = GetDlgItem(dialog, kComboBoxId);
+    if (!combo) return;
+    const int count = int(SendMessageW(combo, CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        const int length = int(SendMessageW(combo, CB_GETLBTEXTLEN, i, 0));
+        std::wstring item(length > 0 ? length + 1 : 1, L'\0');
+        const int copied = int(SendMessageW(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(&item[0])));
+        item.resize(copied > 0 ? copied : 0);
+        record->comboItems.push_back(Utf8FromWide(item));
+    }
+    record->comboSelected = int(SendMessageW(combo, CB_GETCURSEL, 0, 0));
+}
 
 std::string AnswerName(int answer) {
     switch (answer) {

@@ -24,7 +24,8 @@ struct AutomationLog {
     std::vector<std::string> warnings;  // fallbacks taken and script steps ignored, one sentence each
 };
 
-std::string AnswerName(int answer);  // "ok", "yes", "no", "cancel" for IDOK...; "none" else
+std::string AnswerName(int answer);                     // "ok", "yes", "no", "cancel" for IDOK...; "none" else
+void RecordDialog(void* dialog, DialogRecord* record);  // the options dialog's controls and combo box as they stand
 
 // Starts watching the calling thread's windows; 0 when the thread can't start.
 int StartAutomation(const AutomationScript& script);

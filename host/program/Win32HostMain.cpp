@@ -52,6 +52,12 @@ double MillisecondsSince(long long start) {
     return double(now - start) * 1000.0 / double(frequency);
 }
 
+// " on the display D" when DISPLAY names one, for a window that can't be made.
+std::string DisplayWords() {
+    const wchar_t* display = _wgetenv(L"DISPLAY");
+    return display && *display ? " on the display " + Utf8FromWide(display) : std::string();
+}
+
 long long CounterNow() {
     long long now = 0;
     QueryPerformanceCounter(&now);
@@ -83,7 +89,7 @@ int wmain(int argc, wchar_t** argv) {
 
     StageTimings& timings = gRunOutput.timings;
     std::vector<std::string> loadWarnings;  // how odd parts of the scene were read, for the run's warnings
-    if (!args.list) {
+    if (!args.list && !args.scene.empty()) {
         WatchStage("loading the scene");
         const long long loadStart = CounterNow();
         std::string text;
@@ -100,7 +106,7 @@ int wmain(int argc, wchar_t** argv) {
     }
 
     // An interactive run's main window is the host window, made once the plug-in's menu is known.
-    if (!args.interactive && !CreateHostWindow()) return Fail("cannot create the main window", 3);
+    if (!args.interactive && !CreateHostWindow()) return Fail("cannot create the main window" + DisplayWords(), 3);
     WatchStage("loading the plug-in");
     PluginModule plugin;
     if (!LoadPluginModule(args.plugin, &plugin, &error)) return Fail(error, 3);
@@ -114,6 +120,12 @@ int wmain(int argc, wchar_t** argv) {
         return 0;
     }
 
+    // A person's settings last between sessions, as they do in the real host.
+    std::string lastingFolder;
+    if (args.interactive && !LastingHostFolder(&lastingFolder)) {
+        return Fail("cannot make the window's folder in the application data folder", 3);
+    }
+    if (args.interactive && args.settingsDir.empty()) args.settingsDir = lastingFolder + "\\Settings";
     const bool ownFolder = args.settingsDir.empty();
     if (ownFolder && !MakeSettingsFolder(&args.settingsDir)) return Fail("cannot make a settings folder", 3);
     if (ownFolder) gRunOutput.settingsFolder = args.settingsDir;
@@ -135,9 +147,10 @@ int wmain(int argc, wchar_t** argv) {
     RunRecord record;
     std::vector<RunRecord> runs;  // each entry of a run from the command line, in order
     if (args.interactive) {
+        UseHostWindowState(lastingFolder + "\\window.txt", !args.viewGiven);
         if (!OpenHostWindow(plugin, args.scene, args.view)) {
             if (ownFolder) RemoveSettingsFolder(args.settingsDir);
-            return Fail("cannot create the main window", 3);
+            return Fail("cannot create the main window" + DisplayWords(), 3);
         }
         // The commands given on the command line run first, each answered from its own options when it has any.
         for (const MenuRun& menu : args.menus) {
@@ -147,19 +160,29 @@ int wmain(int argc, wchar_t** argv) {
         }
         RunHostWindow();
         record = HostWindowLastRun();
+        runs = HostWindowRuns();
+        // The session's time is the person's; what is timed is the commands'.
+        timings.command = 0.0;
+        for (const RunRecord& run : runs) timings.command += run.milliseconds;
     } else {
         // One after another on the same document, the plug-in loaded throughout, as the real host runs them.
-        for (const MenuRun& menu : args.menus) runs.push_back(RunMenu(plugin, menu));
+        for (const MenuRun& menu : args.menus) {
+            runs.push_back(RunMenu(plugin, menu));
+            runs.back().entry = MenuEntryText(plugin, menu.menuIndex);
+        }
         record = runs.back();
+        timings.command = MillisecondsSince(commandStart);
     }
-    timings.command = MillisecondsSince(commandStart);
     record.warnings.insert(record.warnings.begin(), warnings.begin(), warnings.end());
     gRunOutput.record = &record;
     gRunOutput.runs = &runs;
     if (ownFolder) RemoveSettingsFolder(args.settingsDir);
-    WatchStage("writing the output");
-    if (!WriteRunOutput(record, runs)) {
-        return Fail("cannot write " + TypedPath(args.out) + ": " + PathProblem(args.out), 4);
+    // A session's record is long (the whole scene at close): it goes only where --out says.
+    if (!args.interactive || !args.out.empty()) {
+        WatchStage("writing the output");
+        if (!WriteRunOutput(record, runs)) {
+            return Fail("cannot write " + TypedPath(args.out) + ": " + PathProblem(args.out), 4);
+        }
     }
     // The OBJ file and the picture come after the record, which a file that can't be written must not cost.
     if (!args.saveObj.empty()) {

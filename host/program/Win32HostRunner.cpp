@@ -1,6 +1,7 @@
 #include "host/program/Win32HostRunner.h"
 
 #include <windows.h>
+#include <shlobj.h>
 
 #include <vector>
 
@@ -93,6 +94,11 @@ void* CreateHostWindow() {
     return window;
 }
 
+std::string MenuEntryText(const PluginModule& plugin, int menuIndex) {
+    const char* text = menuIndex >= 0 && menuIndex < kMenuEntryLimit ? plugin.enumString(menuIndex) : nullptr;
+    return text ? Utf8FromCodePage932(text) : std::string();
+}
+
 std::string HostModulePath() {
     std::string path;
     return AnsiFromWide(ModuleFileName(), &path) ? path : std::string();
@@ -155,6 +161,17 @@ void RemoveSettingsFolder(const std::string& path) {
     RemoveFolderAndFiles(WideFromUtf8(path));
 }
 
+int LastingHostFolder(std::string* path) {
+    wchar_t appData[MAX_PATH] = {0};
+    if (FAILED(SHGetFolderPathW(nullptr, CSIDL_APPDATA | CSIDL_FLAG_CREATE, nullptr, 0, appData))) return 0;
+    const std::wstring folder = std::wstring(appData) + L"\\Vossimer host";
+    for (const std::wstring& made : {folder, folder + L"\\Settings", folder + L"\\Settings\\Object"}) {
+        if (!CreateDirectoryW(made.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) return 0;
+    }
+    *path = Utf8FromWide(folder);
+    return 1;
+}
+
 int FolderExists(const std::string& path) {
     const DWORD attributes = GetFileAttributesW(WideFromUtf8(path).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) ? 1 : 0;
@@ -185,6 +202,7 @@ RunRecord RunMenu(const PluginModule& plugin, const MenuRun& run) {
     gHostSession.errors.clear();
     ResetPluginImportLog();
     RunRecord record;
+    record.menu = run.menuIndex;
     const bool watched = !run.interactive && StartAutomation(run.script);
     if (!run.interactive && !watched) {
         // Nobody would answer the plug-in's windows: the run would wait forever.
@@ -192,7 +210,12 @@ RunRecord RunMenu(const PluginModule& plugin, const MenuRun& run) {
         record.frame = CurrentFrame(gHostSession.document);
         return record;
     }
+    LARGE_INTEGER start, end, frequency;
+    QueryPerformanceCounter(&start);
     record.result = plugin.modifyObject(run.menuIndex, reinterpret_cast<DocumentHandle>(HostDocumentHandle()));
+    QueryPerformanceCounter(&end);
+    QueryPerformanceFrequency(&frequency);
+    record.milliseconds = double(end.QuadPart - start.QuadPart) * 1000.0 / double(frequency.QuadPart);
     AutomationLog seen;
     if (watched) seen = StopAutomation();
     const std::vector<BoxCall>& calls = gPluginImportLog.boxes;

@@ -66,9 +66,11 @@ void Paint() {
         auto painted = std::make_unique<WindowFrame>();
         painted->asked = asked;
         if (view.width > 0 && view.height > 0) {
+            const std::vector<RenderPanelSource> panels = {RenderPanelSource{"", scene, caption}};
             const RenderPicture picture =
-                ComposePicture({RenderPanelSource{"", scene, caption}}, OrbitCamera(view.azimuth, view.elevation),
-                               view.width, view.height, view.zoom);
+                view.fixedCamera
+                    ? ComposeCameraPicture(panels, view.camera, view.width, view.height)
+                    : ComposePicture(panels, OrbitCamera(view.azimuth, view.elevation), view.width, view.height, view.zoom);
             painted->bitmap = static_cast<HBITMAP>(PaintPictureBitmap(picture, &painted->frame));
         }
         painted->milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();

@@ -18,6 +18,8 @@ const unsigned int kWindowFrameMessage = 0x8000 + 1;  // WM_APP + 1: a new frame
 struct WindowView {
     double azimuth = 0.0, elevation = 0.0, zoom = 1.0;  // the camera, as OrbitCamera and ComposePicture take them
     int width = 0, height = 0;                          // the picture's size in pixels
+    bool fixedCamera = false;                           // true: `camera` as it is, not framed (the window's own view)
+    RenderCamera camera;
 };
 
 void StartWindowPainter(void* window);                  // the thread, posting to `window` (an HWND)

@@ -48,6 +48,9 @@ struct FrameRecord {
 // What one menu run gave, beside the session's calls, errors and document.
 // Written by the host's runner; printed by RunText.
 struct RunRecord {
+    int menu = -1;                           // the menu entry run, as MQModifyObject took it
+    std::string entry;                       // its menu text, UTF-8
+    double milliseconds = 0.0;               // MQModifyObject with its boxes and dialog, alone
     int result = 0;                          // what MQModifyObject returned
     std::vector<BoxRecord> boxes;            // every box, in the order shown
     DialogRecord dialog;                     // the options dialog, if it opened

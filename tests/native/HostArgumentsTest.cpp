@@ -109,6 +109,12 @@ TEST(HostArguments, ReadsEachValue) {
         << error;
     EXPECT_TRUE(interactive.interactive) << "the window runs commands without a --menu";
     EXPECT_TRUE(interactive.menus.empty()) << "answers without a --menu run nothing";
+    EXPECT_FALSE(interactive.viewGiven) << "no --view: the window's kept view may win";
+
+    HostArguments empty;
+    ASSERT_TRUE(ParseHostArguments(Words("--edition en --interactive --view top"), false, &empty, &error)) << error;
+    EXPECT_TRUE(empty.scene.empty()) << "the window starts without a scene";
+    EXPECT_TRUE(empty.viewGiven) << "--view given";
 
     HostArguments help;
     ASSERT_TRUE(ParseHostArguments(Words("--help --bogus"), false, &help, &error)) << error;

@@ -157,3 +157,28 @@ TEST(HostLineSet, BehavesAsAStdSetOnARandomSequence) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HostLineSet, ErasesAPairAndKeepsFindingTheOthers) {
+    HostLineSet set;
+    for (int f = 0; f < 40; ++f) {
+        for (int e = 0; e < 4; ++e) set.insert({f, e});
+    }
+    set.insert({INT_MAX, INT_MAX});
+    EXPECT_TRUE(set.erase({7, 2})) << "a pair in the table";
+    EXPECT_TRUE(set.erase({INT_MAX, INT_MAX})) << "the pair whose key marks an empty slot";
+    EXPECT_FALSE(set.erase({7, 2})) << "erased already";
+    EXPECT_FALSE(set.erase({99, 0})) << "never in the set";
+    EXPECT_EQ(set.size(), 159u) << "two fewer";
+    EXPECT_EQ(set.count({7, 2}), 0u) << "(7, 2) is gone";
+    EXPECT_EQ(set.count({INT_MAX, INT_MAX}), 0u) << "(INT_MAX, INT_MAX) is gone";
+    for (int f = 0; f < 40; ++f) {
+        for (int e = 0; e < 4; ++e) {
+            if (f != 7 || e != 2) EXPECT_EQ(set.count({f, e}), 1u) << Name({f, e}) << " stays";
+        }
+    }
+    EXPECT_TRUE(set.insert({7, 2})) << "can come back";
+}
+
+}  // namespace

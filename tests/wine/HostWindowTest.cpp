@@ -1,17 +1,23 @@
-// The host's interactive window, driven by posted menu commands: its
-// Plug-ins menu lists each edition's three entries, Simple runs on the cube
-// with its real box, the status line shows the new result, Edit > Undo
-// brings the document back, the View and Objects menus act, and File >
-// Reload reads an OBJ file as one.
+// The host's interactive window, driven by posted menu commands and mouse
+// messages: its Plug-ins menu lists each edition's three entries, Simple
+// runs on the cube with its real box, the status line shows the new result,
+// Edit > Undo and Redo step through the history, the View and Objects menus
+// act, a click picks what is under it, a cancelled Dialog leaves the
+// history as it was, an empty window opens a dropped scene, the last
+// command's messages show in full, and File > Reload reads an OBJ file as
+// one. tests/window/ drives it with real input.
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <shlobj.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "host/document/HostSelection.h"
 #include "host/picture/RenderScene.h"
 #include "host/program/Win32Automation.h"
 #include "host/program/Win32HostWindow.h"
@@ -116,7 +122,8 @@ TEST(HostWindow, RunsSimpleFromItsPluginsMenuShowsTheResultAndUndoesIt) {
         GetWindowTextW(window, title, 256);
         EXPECT_EQ(Utf8FromWide(title).rfind("cube.json", 0), 0u) << e.edition << ": titled with the scene's name";
         const std::vector<std::string> bar = MenuTexts(GetMenu(window));
-        EXPECT_EQ(bar, (std::vector<std::string>{"&File", "&Edit", "&View", "&Plug-ins", "&Objects"})) << "menu bar";
+        EXPECT_EQ(bar, (std::vector<std::string>{"&File", "&Edit", "&Select", "&View", "&Plug-ins", "&Objects"}))
+            << "menu bar";
         HMENU plugins = Submenu(window, "&Plug-ins");
         ASSERT_NE(plugins, nullptr) << e.edition << ": a Plug-ins menu";
         EXPECT_EQ(MenuTexts(plugins), e.entries) << e.edition << ": the plug-in's own three entries";
@@ -138,13 +145,19 @@ TEST(HostWindow, RunsSimpleFromItsPluginsMenuShowsTheResultAndUndoesIt) {
         EXPECT_FALSE(after.yaw == before.yaw && after.pitch == before.pitch && after.roll == before.roll)
             << e.edition << ": the frame turned";
 
-        EXPECT_TRUE(PostAndWait(window, kHostCommandUndo, [&] { return HostWindowStatus() == "undone"; }))
-            << e.edition << ": Edit > Undo";
+        const std::string simple = e.entries[kSimpleEntry];
+        EXPECT_EQ(HostWindowTitle(), "* cube.json - Vossimer host") << e.edition << ": the title marks the change";
+        EXPECT_TRUE(PostAndWait(window, kHostCommandUndo, [&] { return HostWindowStatus() == "undone: " + simple; }))
+            << e.edition << ": Edit > Undo, status " << HostWindowStatus();
         const EulerAngles undone = gHostSession.document.objects[0]->rotation;
         EXPECT_TRUE(undone.yaw == before.yaw && undone.pitch == before.pitch && undone.roll == before.roll)
             << e.edition << ": the document before the command is back";
+        EXPECT_EQ(HostWindowTitle(), "cube.json - Vossimer host") << e.edition << ": as the file has it";
         EXPECT_TRUE(PostAndWait(window, kHostCommandUndo, [] { return HostWindowStatus() == "nothing to undo"; }))
-            << e.edition << ": one step of undo";
+            << e.edition << ": nothing before the opened scene";
+        EXPECT_TRUE(PostAndWait(window, kHostCommandRedo, [&] { return HostWindowStatus() == "redone: " + simple; }))
+            << e.edition << ": Edit > Redo";
+        EXPECT_EQ(gHostSession.document.objects[0]->rotation.yaw, after.yaw) << e.edition << ": the command again";
 
         gHostSession.document.current = -1;
         EXPECT_TRUE(PostAndWait(window, kHostCommandObject + 0, [] { return gHostSession.document.current == 0; }))
@@ -152,10 +165,16 @@ TEST(HostWindow, RunsSimpleFromItsPluginsMenuShowsTheResultAndUndoesIt) {
         EXPECT_EQ(GetMenuState(Submenu(window, "&Objects"), 0, MF_BYPOSITION) & MF_CHECKED, UINT(MF_CHECKED))
             << e.edition << ": and checks it";
 
-        // Reload reads the scene file again, whatever the document has become.
+        // Reload reads the scene file again, whatever the document has become, once told not to save it.
         gHostSession.document.objects[0]->rotation = EulerAngles{1, 2, 3};
+        AutomationScript dontSave;
+        dontSave.answers = {"no"};
+        ASSERT_EQ(StartAutomation(dontSave), 1) << "someone to answer the question";
         EXPECT_TRUE(PostAndWait(window, kHostCommandReload, [] { return HostWindowStatus() == "opened cube.json"; }))
             << e.edition << ": File > Reload, status " << HostWindowStatus();
+        const AutomationLog asked = StopAutomation();
+        ASSERT_EQ(asked.boxes.size(), 1u) << e.edition << ": asked before the changes went";
+        EXPECT_EQ(asked.boxes[0].text, "Save the changes to cube.json?") << e.edition;
         const EulerAngles reloaded = gHostSession.document.objects[0]->rotation;
         EXPECT_TRUE(reloaded.yaw == before.yaw && reloaded.pitch == before.pitch && reloaded.roll == before.roll)
             << e.edition << ": the file's frame is back";
@@ -191,10 +210,10 @@ TEST(HostWindow, DrawsTheDocumentAndTurnsItsViewByDragAndMenu) {
     EXPECT_EQ(HostWindowHitAt(client.right / 2 - 30, client.bottom / 2).object, 0) << "the picture's ids: the cube";
     EXPECT_EQ(HostWindowHitAt(3, client.bottom / 2).object, -1) << "and nothing at the edge";
 
-    // A drag to the right turns the view about +Y.
-    PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(100, 100));
-    PostMessageW(window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(160, 100));
-    PostMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(160, 100));
+    // A drag to the right with the right button turns the view about +Y.
+    PostMessageW(window, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(100, 100));
+    PostMessageW(window, WM_MOUSEMOVE, MK_RBUTTON, MAKELPARAM(160, 100));
+    PostMessageW(window, WM_RBUTTONUP, 0, MAKELPARAM(160, 100));
     Pump([] { return true; });
     const std::vector<unsigned char> turned = ClientPixels(window, folder);
     EXPECT_TRUE(turned.size() == iso.size() && turned != iso) << "dragging orbits the view";
@@ -206,6 +225,119 @@ TEST(HostWindow, DrawsTheDocumentAndTurnsItsViewByDragAndMenu) {
     CloseHostWindow();
     gHostSession.mainWindow = previousMain;
     RemoveSettingsFolder(folder);
+}
+
+// A click of the left button at a point of global space, with the keys `keys` (MK_SHIFT, MK_CONTROL) held.
+void ClickAt(HWND window, const RenderVector& point, WPARAM keys) {
+    const ScreenPoint at = HostWindowPixel(point);
+    const LPARAM where = MAKELPARAM(int(std::lround(at.x)), int(std::lround(at.y)));
+    PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON | keys, where);
+    PostMessageW(window, WM_LBUTTONUP, keys, where);
+    Pump([] { return true; });
+}
+
+TEST(HostWindow, AClickPicksShiftTogglesADragEnclosesAndACancelledDialogLeavesTheHistory) {
+    std::string folder;
+    ASSERT_EQ(MakeSettingsFolder(&folder), 1) << "a settings folder for the Dialog";
+    ASSERT_EQ(AnsiPathFromUtf8(folder, &gHostSession.systemPath), 1) << folder;
+    void* previousMain = WineMainWindow();
+    const PluginModule& plugin = WineEdition("en");
+    ASSERT_NE(plugin.module, nullptr) << "the English edition";
+    std::string error;
+    ASSERT_EQ(StartPlugin(plugin, kDefaultHostVersion, &error), 1) << error;
+    std::vector<std::string> warnings;
+    const std::string scene = WineSourcePath("examples/cube.json");
+    ASSERT_EQ(ReadScene(ReadWineFile(scene), HostNameFromUtf8, &gHostSession.document, &warnings, &error), 1) << error;
+    HWND window = static_cast<HWND>(OpenHostWindow(plugin, scene, kViewIso));
+    ASSERT_NE(window, nullptr) << "the window opens";
+    Pump([] { return true; });
+
+    // The +Z face's middle, then the middle of its bottom edge from (-1, -1, 1) to (1, -1, 1).
+    ClickAt(window, RenderVector{0, 0, 1}, 0);
+    EXPECT_EQ(gHostSession.document.objects[0]->selectedFaces.count(1), 1u) << "the +Z face is picked";
+    EXPECT_EQ(gHostSession.document.objects[0]->selectedFaces.size(), 1u) << "alone";
+    EXPECT_TRUE(gHostSession.document.objects[0]->selectedLines.empty()) << "the scene's line went";
+    EXPECT_EQ(HostWindowSelectionStatus(), "select faces: 1 face") << "the counts";
+    ClickAt(window, RenderVector{0, 0, 1}, MK_SHIFT);
+    EXPECT_TRUE(gHostSession.document.objects[0]->selectedFaces.empty()) << "Shift takes it away";
+    EXPECT_TRUE(PostAndWait(window, kHostCommandKind + kSelectLines, [] { return true; })) << "Select > Lines";
+    ClickAt(window, RenderVector{0, -1, 1}, MK_SHIFT);
+    EXPECT_EQ(HostWindowSelectionStatus(), "select lines: 1 line") << "the edge is picked";
+
+    AutomationScript cancel;
+    cancel.dialogActions = {"cancel"};
+    ASSERT_EQ(StartAutomation(cancel), 1) << "someone to cancel the dialog";
+    EXPECT_TRUE(PostAndWait(window, kHostCommandPlugin + kDialogEntry, [] { return HostWindowRunCount() == 1; }))
+        << "the Dialog ran";
+    StopAutomation();
+    ASSERT_EQ(HostWindowRuns().size(), 1u) << "one command in the session's record";
+    EXPECT_EQ(HostWindowRuns()[0].result, 0) << "cancelled";
+    EXPECT_EQ(HostWindowRuns()[0].dialog.end, "cancel") << "the dialog's end is recorded";
+    EXPECT_TRUE(PostAndWait(window, kHostCommandUndo, [] { return HostWindowStatus() == "undone: selection"; }))
+        << "undo takes back the selection, not the cancelled Dialog: " << HostWindowStatus();
+
+    // A drag with Ctrl adds what its rectangle encloses: the whole cube's vertices.
+    EXPECT_TRUE(PostAndWait(window, kHostCommandKind + kSelectVertices, [] { return true; })) << "Select > Vertices";
+    PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON | MK_CONTROL, MAKELPARAM(2, 2));
+    PostMessageW(window, WM_MOUSEMOVE, MK_LBUTTON | MK_CONTROL, MAKELPARAM(400, 300));
+    RECT client;
+    GetClientRect(window, &client);
+    PostMessageW(window, WM_MOUSEMOVE, MK_LBUTTON | MK_CONTROL, MAKELPARAM(client.right - 2, client.bottom - 30));
+    PostMessageW(window, WM_LBUTTONUP, MK_CONTROL, MAKELPARAM(client.right - 2, client.bottom - 30));
+    Pump([] { return true; });
+    EXPECT_EQ(gHostSession.document.objects[0]->selectedVertices.size(), 8u) << "every vertex";
+    EXPECT_EQ(HostWindowSelectionStatus().rfind("select vertices: 8 vertices", 0), 0u) << HostWindowSelectionStatus();
+    EXPECT_TRUE(PostAndWait(window, kHostCommandSelectNone, [] { return true; })) << "Select > Select none";
+    EXPECT_EQ(HostWindowSelectionStatus(), "select vertices: nothing selected") << "nothing";
+    CloseHostWindow();
+    gHostSession.mainWindow = previousMain;
+    gHostSession.systemPath.clear();
+    RemoveSettingsFolder(folder);
+}
+
+// A drop of one file on the window, as the shell hands it over: a DROPFILES block with its wide path.
+void DropFile(HWND window, const std::string& path) {
+    const std::wstring wide = WideFromUtf8(path);
+    const size_t bytes = sizeof(DROPFILES) + (wide.size() + 2) * sizeof(wchar_t);
+    HGLOBAL block = GlobalAlloc(GHND, bytes);
+    DROPFILES* drop = static_cast<DROPFILES*>(GlobalLock(block));
+    drop->pFiles = sizeof(DROPFILES);
+    drop->fWide = TRUE;
+    wide.copy(reinterpret_cast<wchar_t*>(drop + 1), wide.size());
+    GlobalUnlock(block);
+    PostMessageW(window, WM_DROPFILES, reinterpret_cast<WPARAM>(block), 0);
+}
+
+TEST(HostWindow, StartsEmptyOpensADroppedSceneAndShowsTheLastCommandsMessagesInFull) {
+    void* previousMain = WineMainWindow();
+    const PluginModule& plugin = WineEdition("en");
+    ASSERT_NE(plugin.module, nullptr) << "the English edition";
+    std::string error;
+    ASSERT_EQ(StartPlugin(plugin, kDefaultHostVersion, &error), 1) << error;
+    gHostSession.document = HostDocument();
+    HWND window = static_cast<HWND>(OpenHostWindow(plugin, "", kViewIso));
+    ASSERT_NE(window, nullptr) << "the window opens without a scene";
+    EXPECT_EQ(HostWindowTitle(), "untitled - Vossimer host") << "an untitled document";
+    EXPECT_EQ(MenuTexts(Submenu(window, "&Objects")), std::vector<std::string>{"(no objects)"}) << "nothing in it";
+
+    DropFile(window, WineSourcePath("examples/cube.json"));
+    EXPECT_TRUE(Pump([] { return HostWindowTitle() == "cube.json - Vossimer host"; }))
+        << "the dropped scene opens: " << HostWindowTitle();
+    EXPECT_EQ(MenuTexts(Submenu(window, "&Objects")), std::vector<std::string>{"Cube"}) << "its object";
+    EXPECT_EQ(MenuTexts(Submenu(window, "&Edit"))[0], "&Undo open cube.json\tCtrl+Z") << "undo takes the drop back";
+
+    AutomationScript answers;
+    answers.answers = {"ok", "ok"};
+    ASSERT_EQ(StartAutomation(answers), 1) << "someone to press OK";
+    EXPECT_TRUE(PostAndWait(window, kHostCommandPlugin + kSimpleEntry, [] { return HostWindowRunCount() == 1; }))
+        << "Simple ran";
+    EXPECT_TRUE(PostAndWait(window, kHostCommandMessages, [] { return true; })) << "View > Last command's messages";
+    const AutomationLog seen = StopAutomation();
+    ASSERT_EQ(seen.boxes.size(), 2u) << "Simple's box, then the messages";
+    EXPECT_EQ(seen.boxes[1].text, "Local Vossimer（Simple）\n\nresult 1\nbox \"Local Vossimer\": Done (ok)")
+        << "the whole outcome, a line each";
+    CloseHostWindow();
+    gHostSession.mainWindow = previousMain;
 }
 
 TEST(HostWindow, ObjectsMenuReachesObjectsPastSixteenBitsOfSlots) {
@@ -286,10 +418,11 @@ TEST(HostWindow, RefusesCommandsWhileAnotherCommandsBoxIsOpen) {
         if (!box) return;
         PostMessageW(window, WM_COMMAND, MAKEWPARAM(kHostCommandPlugin + kSimpleEntry, 0), 0);
         PostMessageW(window, WM_COMMAND, MAKEWPARAM(kHostCommandUndo, 0), 0);
-        // Sent, so it comes back after the posted commands have been handled.
-        DWORD_PTR ignored = 0;
-        SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &ignored);
-        statusMeanwhile = HostWindowStatus();
+        // The box's message loop handles them in its own time: the status line is watched until it answers.
+        for (int round = 0; round < 300; ++round, Sleep(10)) {
+            statusMeanwhile = HostWindowStatus();
+            if (statusMeanwhile == "a command is running: close its window first") break;
+        }
         PostMessageW(box, WM_COMMAND, IDCANCEL, 0);
     });
     RunHostWindowCommand(kCenterEntry, nullptr);

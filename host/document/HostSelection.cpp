@@ -1,0 +1,195 @@
+#include "host/document/HostSelection.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+HostObject* ObjectAt(HostDocument* document, int index) {
+    if (index < 0 || index >= int(document->objects.size())) return nullptr;
+    return document->objects[size_t(index)].get();
+}
+
+const HostObject* ObjectAt(const HostDocument& document, int index) {
+    if (index < 0 || index >= int(document.objects.size())) return nullptr;
+    return document.objects[size_t(index)].get();
+}
+
+// The two vertices of a face's edge; false when the face or edge is out of range.
+bool EdgeEnds(const HostObject& object, int face, int edge, int* a, int* b) {
+    if (face < 0 || face >= int(object.faces.size())) return false;
+    const HostFaceList::Face points = object.faces[size_t(face)];
+    if (edge < 0 || edge >= int(points.size()) || points.size() < 2) return false;
+    *a = points[size_t(edge)];
+    *b = points[(size_t(edge) + 1) % points.size()];
+    return true;
+}
+
+bool InRange(const HostObject& object, const ElementRef& element) {
+    int a = 0, b = 0;
+    switch (element.kind) {
+        case kSelectVertices: return element.index >= 0 && element.index < int(object.vertices.size());
+        case kSelectFaces: return element.index >= 0 && element.index < int(object.faces.size());
+        case kSelectLines: return EdgeEnds(object, element.index, element.edge, &a, &b);
+    }
+    return false;
+}
+
+}  // namespace
+
+const char* SelectionKindName(SelectionKind kind) {
+    switch (kind) {
+        case kSelectVertices: return "vertices";
+        case kSelectLines: return "lines";
+        case kSelectFaces: return "faces";
+    }
+    return "";
+}
+
+std::vector<std::pair<int, int>> EdgeOccurrences(const HostObject& object, int a, int b) {
+    std::vector<std::pair<int, int>> found;
+    for (int f = 0; f < int(object.faces.size()); ++f) {
+        const HostFaceList::Face points = object.faces[size_t(f)];
+        if (points.size() < 2) continue;
+        for (int e = 0; e < int(points.size()); ++e) {
+            const int p = points[size_t(e)], q = points[(size_t(e) + 1) % points.size()];
+            if ((p == a && q == b) || (p == b && q == a)) found.push_back({f, e});
+        }
+    }
+    return found;
+}
+
+bool EdgeVertices(const HostObject& object, int face, int edge, std::pair<int, int>* vertices) {
+    int a = 0, b = 0;
+    if (!EdgeEnds(object, face, edge, &a, &b)) return false;
+    *vertices = {std::min(a, b), std::max(a, b)};
+    return true;
+}
+
+std::set<std::pair<int, int>> SelectedEdges(const HostObject& object) {
+    std::set<std::pair<int, int>> edges;
+    for (const std::pair<int, int>& line : object.selectedLines) {
+        std::pair<int, int> vertices;
+        if (EdgeVertices(object, line.first, line.second, &vertices)) edges.insert(vertices);
+    }
+    return edges;
+}
+
+bool IsElementSelected(const HostDocument& document, const ElementRef& element) {
+    const HostObject* object = ObjectAt(document, element.object);
+    if (!object || !InRange(*object, element)) return false;
+    switch (element.kind) {
+        case kSelectVertices: return object->selectedVertices.count(element.index) != 0;
+        case kSelectFaces: return object->selectedFaces.count(element.index) != 0;
+        case kSelectLines: {
+            int a = 0, b = 0;
+            EdgeEnds(*object, element.index, element.edge, &a, &b);
+            for (const std::pair<int, int>& line : EdgeOccurrences(*object, a, b)) {
+                if (object->selectedLines.count(line)) return true;
+            }
+            return false;
+        }
+    }
+    return false;
+}
+
+bool SetElementSelected(HostDocument* document, const ElementRef& element, bool selected) {
+    HostObject* object = ObjectAt(document, element.object);
+    if (!object || !InRange(*object, element)) return false;
+    switch (element.kind) {
+        case kSelectVertices:
+            if (!selected) return object->selectedVertices.erase(element.index);
+            if (object->selectedVertices.count(element.index)) return false;
+            object->selectedVertices.insert(element.index);
+            return true;
+        case kSelectFaces:
+            if (!selected) return object->selectedFaces.erase(element.index);
+            if (object->selectedFaces.count(element.index)) return false;
+            object->selectedFaces.insert(element.index);
+            return true;
+        case kSelectLines: {
+            if (selected) {
+                if (IsElementSelected(*document, element)) return false;
+                return object->selectedLines.insert({element.index, element.edge});
+            }
+            int a = 0, b = 0;
+            EdgeEnds(*object, element.index, element.edge, &a, &b);
+            bool changed = false;
+            for (const std::pair<int, int>& line : EdgeOccurrences(*object, a, b)) {
+                changed = object->selectedLines.erase(line) || changed;
+            }
+            return changed;
+        }
+    }
+    return false;
+}
+
+bool ToggleElement(HostDocument* document, const ElementRef& element) {
+    const bool selected = !IsElementSelected(*document, element);
+    SetElementSelected(document, element, selected);
+    return selected;
+}
+
+bool SelectEveryElement(HostObject* object, SelectionKind kind) {
+    bool changed = false;
+    switch (kind) {
+        case kSelectVertices:
+            for (int v = 0; v < int(object->vertices.size()); ++v) {
+                if (object->selectedVertices.count(v)) continue;
+                object->selectedVertices.insert(v);
+                changed = true;
+            }
+            break;
+        case kSelectFaces:
+            for (int f = 0; f < int(object->faces.size()); ++f) {
+                if (object->selectedFaces.count(f)) continue;
+                object->selectedFaces.insert(f);
+                changed = true;
+            }
+            break;
+        case kSelectLines: {
+            std::set<std::pair<int, int>> selected = SelectedEdges(*object);
+            for (int f = 0; f < int(object->faces.size()); ++f) {
+                const int points = int(object->faces[size_t(f)].size());
+                for (int e = 0; e < points; ++e) {
+                    std::pair<int, int> vertices;
+                    if (!EdgeVertices(*object, f, e, &vertices) || !selected.insert(vertices).second) continue;
+                    object->selectedLines.insert({f, e});
+                    changed = true;
+                }
+            }
+            break;
+        }
+    }
+    return changed;
+}
+
+bool ClearObjectSelection(HostObject* object) {
+    const bool any = !object->selectedVertices.empty() || !object->selectedFaces.empty() || !object->selectedLines.empty();
+    object->selectedVertices.clear();
+    object->selectedFaces.clear();
+    object->selectedLines.clear();
+    return any;
+}
+
+bool ClearDocumentSelection(HostDocument* document) {
+    bool changed = false;
+    for (std::unique_ptr<HostObject>& object : document->objects) {
+        if (object) changed = ClearObjectSelection(object.get()) || changed;
+    }
+    return changed;
+}
+
+SelectionCounts CountSelection(const HostDocument& document) {
+    SelectionCounts counts;
+    for (const std::unique_ptr<HostObject>& object : document.objects) {
+        if (!object) continue;
+        counts.vertices += object->selectedVertices.size();
+        counts.faces += object->selectedFaces.size();
+        counts.lines += SelectedEdges(*object).size();
+        if (!object->selectedVertices.empty() || !object->selectedFaces.empty() || !object->selectedLines.empty()) {
+            ++counts.objects;
+        }
+    }
+    return counts;
+}
