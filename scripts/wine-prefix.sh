@@ -18,6 +18,10 @@ prepare_wine_prefix() {
   local marker="$WINEPREFIX/.vossimer-settings-3"
   [ -f "$marker" ] && return 0
   echo "vossimer: configuring the Wine prefix $WINEPREFIX" >&2
+  # A server of this prefix left running by an earlier run (a persistent
+  # one, as test.sh starts) would keep the wait below from ever ending: the
+  # settings are made under a server of their own, which ends on its own.
+  wineserver -k >/dev/null 2>&1 || true
   wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
   wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
   LC_ALL=ja_JP.UTF-8 wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'ＭＳ Ｐゴシック' /t REG_SZ /d 'IPAPGothic' /f >/dev/null 2>&1
