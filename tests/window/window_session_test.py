@@ -143,6 +143,15 @@ def centre_of(picture, matches):
 
 
 class WindowSession(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        # The window's own prefix, which the first interactive run on a
+        # machine makes (half a minute), is made here, so that no test's
+        # waits include it.
+        subprocess.run(["bash", "-c", 'source scripts/wine-env.sh; export WINEPREFIX="$WINEPREFIX-window"; '
+                        'source scripts/wine-prefix.sh; prepare_wine_prefix'], cwd=ROOT, check=True,
+                       stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
     def setUp(self):
         self.folder = tempfile.mkdtemp(prefix="vossimer-window-")
         self.scene = os.path.join(self.folder, "cube.json")
