@@ -177,10 +177,12 @@ bool ApplyCommandLineSelection(const CommandLineSelection& selection, NameToHost
         }
         HostObject& object = *document->objects[index];
         if (!CheckRequest(request, option, object, error)) return false;
-        HostIndexSet& indices = request.kind == SelectionRequest::Vertices ? object.selectedVertices : object.selectedFaces;
+        HostIndexSet& indices =
+            (request.kind == SelectionRequest::Vertices ? object.selectedVertices : object.selectedFaces).edit();
         for (const int i : request.indices) indices.insert(i);
-        object.selectedLines.reserve(object.selectedLines.size() + request.lines.size());
-        for (const std::pair<int, int>& line : request.lines) object.selectedLines.insert(line);
+        HostLineSet& lines = object.selectedLines.edit();
+        lines.reserve(lines.size() + request.lines.size());
+        for (const std::pair<int, int>& line : request.lines) lines.insert(line);
     }
     return true;
 }

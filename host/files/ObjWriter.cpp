@@ -35,7 +35,7 @@ std::string ObjText(const HostDocument& document, NameConversion toUtf8) {
         if (!object) continue;
         ++objects;
         bound += 16 + object->name.size() * 3 + object->vertices.size() * (4 + 3 * 16) + object->faces.size() * 3 +
-                 object->faces.allPoints().size() * 12;
+                 object->faces->allPoints().size() * 12;
     }
     std::string out;
     out.reserve(bound);

@@ -50,7 +50,7 @@ std::unique_ptr<HostObject> Cube(Point3 centre, float half = 1.0f, bool insideOu
         const float x = (i == 1 || i == 2 || i == 5 || i == 6) ? half : -half;
         const float y = (i == 2 || i == 3 || i == 6 || i == 7) ? half : -half;
         const float z = i >= 4 ? half : -half;
-        cube->vertices.push_back(Point3{centre.x + x, centre.y + y, centre.z + z});
+        cube->vertices.edit().push_back(Point3{centre.x + x, centre.y + y, centre.z + z});
     }
     std::vector<std::vector<int>> faces = kCubeFaces;
     if (insideOut) {
@@ -67,13 +67,13 @@ std::unique_ptr<HostObject> Grid(int n, float half, float z) {
     grid->name = "Grid";
     for (int row = 0; row <= n; ++row) {
         for (int col = 0; col <= n; ++col) {
-            grid->vertices.push_back(Point3{-half + 2 * half * col / n, -half + 2 * half * row / n, z});
+            grid->vertices.edit().push_back(Point3{-half + 2 * half * col / n, -half + 2 * half * row / n, z});
         }
     }
     for (int row = 0; row < n; ++row) {
         for (int col = 0; col < n; ++col) {
             const int k = row * (n + 1) + col;
-            grid->faces.push_back({k, k + n + 1, k + n + 2, k + 1});
+            grid->faces.edit().push_back({k, k + n + 1, k + n + 2, k + 1});
         }
     }
     return grid;
@@ -84,7 +84,7 @@ std::unique_ptr<HostObject> Segment(Point3 a, Point3 b) {
     auto line = std::make_unique<HostObject>();
     line->name = "Line";
     line->vertices = {a, b};
-    line->faces.push_back({0, 1});
+    line->faces.edit().push_back({0, 1});
     return line;
 }
 
@@ -348,9 +348,9 @@ TEST(RenderRaster, TheSelectionIsDrawnOverEverythingAtItsLeastSize) {
     document.current = 0;
     HostObject& grid = *document.objects[0];
     const int face = 220 * n + 80, lineFace = 100 * n + 200, vertex = 200 * (n + 1) + 100;
-    grid.selectedFaces.insert(face);
-    grid.selectedLines.insert({lineFace, 0});
-    grid.selectedVertices.insert(vertex);
+    grid.selectedFaces.edit().insert(face);
+    grid.selectedLines.edit().insert({lineFace, 0});
+    grid.selectedVertices.edit().insert(vertex);
     const Drawn drawn = Draw(document, kViewFront);
     auto pixelOf = [&](const RenderVector& p) {
         const ScreenPoint s = drawn.Pixel(p);
@@ -406,7 +406,7 @@ TEST(RenderRaster, ASelectedFaceIsTintedMoreWhereItIsSeen) {
     HostDocument document;
     document.objects.push_back(Grid(1, 1.0f, 0.0f));
     document.objects.push_back(Grid(1, 0.5f, 1.0f));
-    document.objects[0]->selectedFaces.insert(0);
+    document.objects[0]->selectedFaces.edit().insert(0);
     const Drawn drawn = Draw(document, kViewFront);
     HostDocument plain;
     plain.objects.push_back(Grid(1, 1.0f, 0.0f));
@@ -430,7 +430,7 @@ TEST(RenderRaster, AFarAwayPartIsFramedWithItsOwnGridAndASelectedPartOfItShows) 
     HostDocument both;
     both.objects.push_back(Cube(Point3{0, 0, 0}, 1.0f));
     both.objects.push_back(Cube(Point3{2e6f, 0, 0}, 0.5f));
-    both.objects[1]->selectedFaces.insert(4);
+    both.objects[1]->selectedFaces.edit().insert(4);
     const Drawn drawn = Draw(both, kViewIso);
     const auto s = drawn.Pixel(RenderVector{2e6, 0.5, 0});
     int rim = 0;
@@ -449,7 +449,7 @@ TEST(RenderRaster, SegmentsAndFacesAreClippedNotBentAtHighZoom) {
     document.objects.push_back(Segment(Point3{-1e7f, -3e6f, 0}, Point3{1e7f, 3e6f, 0}));
     auto half = std::make_unique<HostObject>();
     half->vertices = {Point3{0, -1e7f, -1}, Point3{0, 1e7f, -1}, Point3{1e7f, 1e7f, -1}, Point3{1e7f, -1e7f, -1}};
-    half->faces.push_back({0, 1, 2, 3});
+    half->faces.edit().push_back({0, 1, 2, 3});
     document.objects.push_back(std::move(half));
     const Drawn drawn = Draw(document, kViewFront, 400, 300, 1, [](RenderPicture* picture) {
         RenderCamera& camera = picture->panels[0].camera;
@@ -478,9 +478,9 @@ TEST(RenderRaster, RowsSharedAmongThreadsGiveTheSameFrame) {
     document.objects.push_back(Cube(Point3{0.5f, 0.5f, 0.5f}, 0.4f));
     document.objects.push_back(Cube(Point3{-0.5f, 0, 0}, 0.3f, true));
     document.current = 1;
-    document.objects[0]->selectedFaces.insert(7000);
-    document.objects[1]->selectedLines.insert({0, 1});
-    document.objects[1]->selectedVertices.insert(3);
+    document.objects[0]->selectedFaces.edit().insert(7000);
+    document.objects[1]->selectedLines.edit().insert({0, 1});
+    document.objects[1]->selectedVertices.edit().insert(3);
     const Drawn one = Draw(document, kViewIso, 500, 300, 1);
     for (int threads : {2, 3, 8}) {
         const Drawn many = Draw(document, kViewIso, 500, 300, threads);

@@ -89,7 +89,7 @@ void BuildDocument(FuzzedDataProvider& in) {
             object->translation = PickPoint(in, 10.0f);
         }
         const int vertices = in.ConsumeIntegralInRange<int>(0, 10);
-        for (int v = 0; v < vertices; ++v) object->vertices.push_back(PickPoint(in, 10.0f));
+        for (int v = 0; v < vertices; ++v) object->vertices.edit().push_back(PickPoint(in, 10.0f));
         const int faces = in.ConsumeIntegralInRange<int>(0, 5);
         for (int f = 0; f < faces; ++f) {
             std::vector<int> face(in.ConsumeIntegralInRange<int>(0, 16));
@@ -100,13 +100,13 @@ void BuildDocument(FuzzedDataProvider& in) {
                             : in.ConsumeIntegralInRange<int>(0, vertices > 0 ? vertices - 1 : 0);
             }
             for (int e = 0; e < int(face.size()); ++e) {
-                if (in.ConsumeIntegralInRange<int>(0, 3) == 0) object->selectedLines.insert({f, e});
+                if (in.ConsumeIntegralInRange<int>(0, 3) == 0) object->selectedLines.edit().insert({f, e});
             }
-            if (in.ConsumeIntegralInRange<int>(0, 2) == 0) object->selectedFaces.insert(f);
-            object->faces.push_back(face);
+            if (in.ConsumeIntegralInRange<int>(0, 2) == 0) object->selectedFaces.edit().insert(f);
+            object->faces.edit().push_back(face);
         }
         for (int v = 0; v < vertices; ++v) {
-            if (in.ConsumeIntegralInRange<int>(0, 2) == 0) object->selectedVertices.insert(v);
+            if (in.ConsumeIntegralInRange<int>(0, 2) == 0) object->selectedVertices.edit().insert(v);
         }
     }
     switch (in.ConsumeIntegralInRange<int>(0, 5)) {

@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Check(a.name == b.name, "the same names", a.name + " / " + b.name);
         Check(a.vertices.size() == b.vertices.size(), "as many vertices", a.name);
         for (size_t v = 0; v < a.vertices.size(); ++v) Check(SameBits(a.vertices[v], b.vertices[v]), "the same vertices");
-        Check(a.faces.allPoints() == b.faces.allPoints() && a.faces.size() == b.faces.size(), "the same faces", a.name);
+        Check(*a.faces == *b.faces, "the same faces", a.name);
     }
     return 0;
 }
