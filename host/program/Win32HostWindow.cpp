@@ -18,6 +18,7 @@
 #include "host/picture/RenderScene.h"
 #include "host/program/Win32CommandWatch.h"
 #include "host/program/Win32FileDialog.h"
+#include "host/program/Win32GdiGuards.h"
 #include "host/program/Win32Files.h"
 #include "host/program/Win32HostRunner.h"
 #include "host/program/Win32Text.h"
@@ -635,10 +636,8 @@ LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
         }
         case WM_ERASEBKGND: return 1;
         case WM_PAINT: {
-            PAINTSTRUCT paint;
-            HDC dc = BeginPaint(window, &paint);
-            Paint(dc);
-            EndPaint(window, &paint);
+            const PaintDcGuard paint(window);
+            Paint(paint.dc);
             return 0;
         }
         case WM_LBUTTONDOWN:
