@@ -14,6 +14,7 @@
 #include "host/files/SceneJson.h"
 #include "host/picture/RenderScene.h"
 #include "host/program/HostArguments.h"
+#include "host/program/Win32Clock.h"
 #include "host/program/Win32Files.h"
 #include "host/program/Win32HostRunner.h"
 #include "host/program/Win32HostWindow.h"
@@ -39,29 +40,10 @@ int WriteOutput(const std::string& path, const std::string& text) {
     return WriteWholeFile(path, text.data(), text.size());
 }
 
-// The performance counter, declared here so that this file stays free of
-// the Windows headers.
-extern "C" __declspec(dllimport) int __stdcall QueryPerformanceCounter(long long* count);
-extern "C" __declspec(dllimport) int __stdcall QueryPerformanceFrequency(long long* frequency);
-
-double MillisecondsSince(long long start) {
-    long long now = 0;
-    long long frequency = 1;
-    QueryPerformanceCounter(&now);
-    QueryPerformanceFrequency(&frequency);
-    return double(now - start) * 1000.0 / double(frequency);
-}
-
 // " on the display D" when DISPLAY names one, for a window that can't be made.
 std::string DisplayWords() {
     const wchar_t* display = _wgetenv(L"DISPLAY");
     return display && *display ? " on the display " + Utf8FromWide(display) : std::string();
-}
-
-long long CounterNow() {
-    long long now = 0;
-    QueryPerformanceCounter(&now);
-    return now;
 }
 
 }  // namespace

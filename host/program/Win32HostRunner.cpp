@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "host/program/Win32Clock.h"
 #include "host/program/Win32Text.h"
 #include "host/session/HostSession.h"
 
@@ -210,12 +211,9 @@ RunRecord RunMenu(const PluginModule& plugin, const MenuRun& run) {
         record.frame = CurrentFrame(gHostSession.document);
         return record;
     }
-    LARGE_INTEGER start, end, frequency;
-    QueryPerformanceCounter(&start);
+    const long long start = CounterNow();
     record.result = plugin.modifyObject(run.menuIndex, reinterpret_cast<DocumentHandle>(HostDocumentHandle()));
-    QueryPerformanceCounter(&end);
-    QueryPerformanceFrequency(&frequency);
-    record.milliseconds = double(end.QuadPart - start.QuadPart) * 1000.0 / double(frequency.QuadPart);
+    record.milliseconds = MillisecondsSince(start);
     AutomationLog seen;
     if (watched) seen = StopAutomation();
     const std::vector<BoxCall>& calls = gPluginImportLog.boxes;

@@ -13,6 +13,7 @@
 #include "host/document/HostSelection.h"
 #include "host/files/ObjReader.h"
 #include "host/files/ObjWriter.h"
+#include "host/files/Plural.h"
 #include "host/picture/OrbitView.h"
 #include "host/picture/RenderPick.h"
 #include "host/picture/RenderScene.h"
@@ -80,10 +81,6 @@ HostWindowState gWindow;
 std::string FileName(const std::string& path) {
     const size_t slash = path.find_last_of("\\/");
     return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string Plural(size_t count, const char* one, const char* many) {
-    return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
 bool Dirty() {

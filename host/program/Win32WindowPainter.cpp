@@ -1,13 +1,13 @@
 #include "host/program/Win32WindowPainter.h"
 
 #include <algorithm>
-#include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <thread>
 
 #include "host/picture/RenderScene.h"
+#include "host/program/Win32Clock.h"
 #include "host/program/Win32GdiGuards.h"
 #include "host/program/Win32Render.h"
 #include "host/program/Win32Text.h"
@@ -61,7 +61,7 @@ void Paint() {
         } else {
             guard.unlock();
         }
-        const auto start = std::chrono::steady_clock::now();
+        const long long start = CounterNow();
         auto painted = std::make_unique<WindowFrame>();
         painted->asked = asked;
         if (view.width > 0 && view.height > 0) {
@@ -72,7 +72,7 @@ void Paint() {
                     : ComposePicture(panels, OrbitCamera(view.azimuth, view.elevation), view.width, view.height, view.zoom);
             painted->bitmap.handle = static_cast<HBITMAP>(PaintPictureBitmap(picture, &painted->frame));
         }
-        painted->milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        painted->milliseconds = MillisecondsSince(start);
         guard.lock();
         const std::unique_ptr<WindowFrame> old = std::move(gPainter.shown);
         gPainter.shown = std::move(painted);
