@@ -19,9 +19,10 @@
 #include "host/picture/RenderScene.h"
 #include "host/program/Win32CommandWatch.h"
 #include "host/program/Win32FileDialog.h"
-#include "host/program/Win32GdiGuards.h"
 #include "host/program/Win32Files.h"
-#include "host/program/Win32HostRunner.h"
+#include "host/program/Win32GdiGuards.h"
+#include "host/program/Win32MenuRun.h"
+#include "host/program/Win32PluginStart.h"
 #include "host/program/Win32Text.h"
 #include "host/program/Win32WindowPainter.h"
 #include "host/session/HostSession.h"
@@ -32,7 +33,6 @@ const wchar_t kWindowClass[] = L"VossimerHostView";
 const wchar_t kProgramName[] = L"Vossimer host";
 const int kSelectionStatusWidth = 300;
 const int kFrameStatusWidth = 110;  // the frame's paint time, at the right of the status line
-const int kMenuEntryLimit = 64;
 const double kOrbitDegreesPerPixel = 0.5;
 const int kDragThreshold = 4;   // pixels a press must move to be a drag rather than a click
 const double kWheelStep = 1.1;  // the zoom of one notch of the wheel
@@ -717,11 +717,7 @@ void* OpenHostWindow(const PluginModule& plugin, const std::string& scenePath, R
         gWindow.view = kept.view;
         gWindow.framed = true;
     }
-    for (int index = 0; index < kMenuEntryLimit; ++index) {
-        const char* text = plugin.enumString(index);
-        if (!text) break;
-        gWindow.entries.push_back(Utf8FromCodePage932(text));
-    }
+    gWindow.entries = PluginMenuEntries(plugin);
     StartHistory(&gWindow.history, gHostSession.document, scenePath.empty() ? "new" : "open " + FileName(scenePath));
     gWindow.history.steps[0].file = scenePath;
     gWindow.savedStep = gWindow.history.steps[0].id;

@@ -5,9 +5,10 @@
 #include <cstdio>
 
 #include "host/files/SceneJson.h"
+#include "host/program/Win32Automation.h"
 #include "host/program/Win32Clock.h"
-#include "host/program/Win32HostRunner.h"
 #include "host/program/Win32Plugin.h"
+#include "host/program/Win32SettingsFolders.h"
 #include "host/program/Win32Text.h"
 #include "host/session/HostProgress.h"
 #include "host/session/HostSession.h"

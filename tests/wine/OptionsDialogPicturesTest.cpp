@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "host/program/Win32GdiGuards.h"
-#include "host/program/Win32HostRunner.h"
+#include "host/program/Win32PluginStart.h"
+#include "host/program/Win32ProgramPaths.h"
+#include "host/program/Win32SettingsFolders.h"
 #include "host/session/HostSession.h"
 #include "resources/ResourceIds.h"
 #include "tests/wine/WineHost.h"
