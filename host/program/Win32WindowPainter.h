@@ -24,10 +24,13 @@ struct WindowView {
     RenderCamera camera;
 };
 
-void StartWindowPainter(void* window);                  // the thread, posting to `window` (an HWND)
-void StopWindowPainter();                               // ends the thread after its frame; frees the frames
-void ShowWindowDocument(const HostDocument& document);  // what the next frames show: its objects, parts shared
-void AskWindowFrame(const WindowView& view);            // a frame of the view, painted as soon as the thread is free
+void StartWindowPainter(void* window);  // the thread, posting to `window` (an HWND)
+void StopWindowPainter();               // ends the thread after its frame; frees the frames
+// What the frames asked for from now on show: its objects, parts shared. It waits for the next AskWindowFrame.
+void ShowWindowDocument(const HostDocument& document);
+// A frame of the view (and of the document shown last), painted as soon as the thread is free; nothing when the
+// frame asked for last shows both already.
+void AskWindowFrame(const WindowView& view);
 // Blits the newest frame at the client's top left, the rest white; false when there is none yet.
 bool BlitWindowFrame(void* dc, int width, int height);
 bool WindowFrameCurrent();                 // the frame blitted last shows the document and the view asked for last
