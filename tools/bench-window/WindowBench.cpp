@@ -4,9 +4,10 @@
 // frame, and the longest the window's thread spent on one message
 // meanwhile (how long a menu would wait). With --selection it first times,
 // the same way, Select all on the faces, its undo, a rectangle over the
-// middle of the picture in the vertices kind, its undo and its redo, each
+// middle of the picture in the vertices kind, its undo and its redo, Simple
+// and Center (Yes) on the scene's face and undo and redo through them, each
 // with the time the window's thread took for the message itself (the
-// selection and the history, before the frame).
+// selection, the command and the history, before the frame).
 //   vossimer-bench-window SCENE.json PLUGIN.dll [STEPS] [--selection]
 #include <windows.h>
 
@@ -22,6 +23,7 @@
 #include "host/program/Win32Files.h"
 #include "host/program/Win32HostWindow.h"
 #include "host/program/Win32Plugin.h"
+#include "host/program/Win32PluginStart.h"
 #include "host/program/Win32Text.h"
 #include "host/session/HostSession.h"
 
@@ -74,6 +76,20 @@ void TimeSelectionSteps(HWND window) {
     });
     TimeStep("undo the rectangle", command(kHostCommandUndo));
     TimeStep("redo the rectangle", command(kHostCommandRedo));
+    TimeStep("undo the rectangle", command(kHostCommandUndo));
+    // Simple and Center (Yes) on the scene's selected face, then undo and redo through them.
+    SendMessageW(window, WM_COMMAND, kHostCommandKind + kSelectFaces, 0);
+    AutomationScript simple, center;
+    simple.answers = {"ok"};
+    center.answers = {"yes", "ok"};
+    TimeStep("Simple", [&] { RunHostWindowCommand(1, &simple); });
+    TimeStep("Center (Yes)", [&] { RunHostWindowCommand(2, &center); });
+    for (int round = 0; round < 2; ++round) {
+        TimeStep("undo Center (Yes)", command(kHostCommandUndo));
+        TimeStep("undo Simple", command(kHostCommandUndo));
+        TimeStep("redo Simple", command(kHostCommandRedo));
+        TimeStep("redo Center (Yes)", command(kHostCommandRedo));
+    }
 }
 
 }  // namespace
@@ -100,6 +116,19 @@ int wmain(int argc, wchar_t** argv) {
     if (!LoadPluginModule(pluginPath, &plugin, &error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 3;
+    }
+    // The commands of --selection run the plug-in: started as the host starts it, its settings in the temporary
+    // folder.
+    if (selection) {
+        char folder[MAX_PATH] = {0};
+        GetTempPathA(MAX_PATH, folder);
+        gHostSession.systemPath = folder;
+        if (!gHostSession.systemPath.empty() && gHostSession.systemPath.back() == '\\')
+            gHostSession.systemPath.pop_back();
+        if (!StartPlugin(plugin, kDefaultHostVersion, &error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 3;
+        }
     }
     start = CounterNow();
     HWND window = static_cast<HWND>(OpenHostWindow(plugin, scene, kViewIso));

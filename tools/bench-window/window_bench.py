@@ -130,6 +130,7 @@ class Session:
         title = os.path.basename(scene) + TITLE
         self.window = poll("the window", lambda: self.display.windows("^" + title + "$"), 600.0)[0]
         self.title = title
+        self.scene = scene
 
     def settle(self, seconds=SETTLE_SECONDS, limit=600.0):
         """Waits until the picture stands still; the time its last change was first seen, and the picture."""
@@ -220,28 +221,37 @@ def full_sequence(session, figures, repeat):
     undo, redo = ("key", "ctrl+z"), ("key", "ctrl+y")
     for _ in range(repeat):
         report(figures, "orbit step, the middle quad selected", [session.timed(orbit(mx, my))], session)
-    # Simple, then Center with Yes, on the scene's middle quad: each closes with a box. Then eight steps
-    # through them.
+    for _ in range(repeat):
+        report(figures, "Ctrl+A on the faces", [session.timed(("key", "ctrl+a"))], session)
+        report(figures, "orbit step, every face selected", [session.timed(orbit(mx, my))], session)
+        report(figures, "undo of Ctrl+A", [session.timed(undo)], session)
+    # The vertices kind, then a rectangle over the middle of the grid (as the orbit steps left it).
+    session.keys("1")
+    session.picture = session.settle()[1]
+    a = (x0 + int(width * 0.40), y0 + int(height * 0.55))
+    b = (x0 + int(width * 0.60), y0 + int(height * 0.74))
+    drag = ("mousemove", str(a[0]), str(a[1]), "mousedown", "1", "mousemove", str(a[0] + 20), str(a[1] + 20),
+            "mousemove", str(b[0]), str(b[1]))
+    for step in range(repeat):
+        report(figures, "rectangle over the grid's middle", [session.timed(drag, ("mouseup", "1"))], session)
+        if step == 0:
+            # What it selected: saved into the session's copy of the scene (Ctrl+S) and counted there.
+            session.keys("ctrl+s")
+            poll("the saved title", lambda: d.windows("^" + session.title + "$"), 120.0)
+            with open(session.scene, encoding="utf-8") as file:
+                figures["rectangle's vertices"] = [sum(len(o["select"]["vertices"]) for o in json.load(file)["objects"])]
+        report(figures, "undo of the rectangle", [session.timed(undo)], session)
+        report(figures, "redo of the rectangle", [session.timed(redo)], session)
+        report(figures, "undo of the rectangle", [session.timed(undo)], session)
+    # Back at the scene's middle quad, in the faces kind: Simple, then Center with Yes, each closing with a box;
+    # then eight steps through them.
+    session.keys("3")
+    session.picture = session.settle()[1]
     session.command(1, ["Return"])
     session.command(2, ["Return", "Return"])
     for name, key in [("undo of Center (Yes)", undo), ("undo of Simple", undo), ("redo of Simple", redo),
                       ("redo of Center (Yes)", redo)] * 2:
         report(figures, name, [session.timed(key)], session)
-    for _ in range(repeat):
-        report(figures, "Ctrl+A on the faces", [session.timed(("key", "ctrl+a"))], session)
-        report(figures, "orbit step, every face selected", [session.timed(orbit(mx, my))], session)
-        report(figures, "undo of Ctrl+A", [session.timed(undo)], session)
-    # The vertices kind, then a rectangle from the upper left to the lower right of the grid's middle.
-    session.keys("1")
-    session.picture = session.settle()[1]
-    a = (x0 + int(width * 0.38), y0 + int(height * 0.52))
-    b = (x0 + int(width * 0.62), y0 + int(height * 0.75))
-    drag = ("mousemove", str(a[0]), str(a[1]), "mousedown", "1", "mousemove", str(a[0] + 20), str(a[1] + 20),
-            "mousemove", str(b[0]), str(b[1]))
-    for _ in range(repeat):
-        report(figures, "rectangle over the grid's middle", [session.timed(drag, ("mouseup", "1"))], session)
-        report(figures, "undo of the rectangle", [session.timed(undo)], session)
-        report(figures, "redo of the rectangle", [session.timed(redo)], session)
 
 
 def big_sequence(session, figures, repeat):
@@ -314,13 +324,13 @@ def main():
         print("scene: %s, %d vertices, %d faces" % (os.path.basename(scene), sum(len(o["vertices"]) for o in objects),
                                                    sum(len(o["faces"]) for o in objects)))
         if args.steps == "full":
-            print("rectangle: %d vertices selected" % sum(len(o["select"]["vertices"]) for o in objects))
+            print("rectangle: %d vertices selected" % figures.pop("rectangle's vertices")[0])
         print("commands run: %s" % ", ".join("%s %d" % (run["entry"], run["result"]) for run in record["runs"]))
         for name, values in figures.items():
             print("%-45s median %7.1f ms   each: %s" % (name, median(values),
                                                          " ".join("%.0f" % v for v in values)))
         if args.steps == "full":
-            plain_kb = plain_peak_kb(scene, work)
+            plain_kb = plain_peak_kb(args.scene, work)
             print("peak resident set: window %d MB, plain --menu simple %d MB, ratio %.2f"
                   % (window_kb // 1024, plain_kb // 1024, window_kb / plain_kb))
         else:
