@@ -76,7 +76,9 @@ TEST_F(HostObj, ReadmeRunsGiveTheSameOutputFromAnObjFileOfTheSameMesh) {
         std::string error;
         ASSERT_EQ(ReadScene(ReadWineFile(json), TakeNameBytes, &document, &warnings, &error), 1) << json << error;
         std::string obj = *c.obj ? WineSourcePath(c.obj) : folder + "\\" + c.example + ".obj";
-        if (!*c.obj) Write(obj, ObjText(document, KeepNameBytes));
+        std::string text;
+        if (!*c.obj) ASSERT_TRUE(ObjText(document, KeepNameBytes, &text, &error)) << error;
+        if (!*c.obj) Write(obj, text);
         const std::string where = std::string(c.example) + " " + c.run;
         const nlohmann::json fromJson = Run("--edition en --scene " + json + " " + c.run, "json");
         const nlohmann::json fromObj =
