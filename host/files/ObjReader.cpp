@@ -9,6 +9,8 @@
 #include <thread>
 #include <utility>
 
+#include "host/files/Plural.h"
+
 // The library calls these three for every number and index. Under Wine the
 // C runtime's own take three times as long as the whole rest of its reading
 // (scripts/bench-obj.sh), so its namespace gets these, which its unqualified
@@ -129,10 +131,6 @@ std::string Quoted(const char* p, const char* end) {
 
 std::string Place(size_t line, size_t column) {
     return "line " + std::to_string(line) + ", column " + std::to_string(column);
-}
-
-std::string Plural(size_t count, const char* one, const char* many) {
-    return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
 // How a vertex coordinate's word reads.

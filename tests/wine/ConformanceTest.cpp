@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "host/program/Win32ProgramPaths.h"
+#include "host/program/Win32SettingsFolders.h"
 #include "host/program/Win32Text.h"
 #include "host/session/HostSession.h"
 #include "plugin/Exports.h"

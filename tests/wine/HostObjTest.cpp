@@ -15,7 +15,8 @@
 #include "host/files/ObjReader.h"
 #include "host/files/ObjWriter.h"
 #include "host/program/Win32Files.h"
-#include "host/program/Win32HostRunner.h"
+#include "host/program/Win32ProgramPaths.h"
+#include "host/program/Win32SettingsFolders.h"
 #include "host/program/Win32Text.h"
 #include "tests/wine/WineHost.h"
 
