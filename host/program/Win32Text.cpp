@@ -140,7 +140,8 @@ std::string PathProblem(const std::string& path) {
     return "cannot be opened";
 }
 
-std::string WriteProblem(const std::string& path, unsigned long error) {
+std::string WriteProblem(const std::string& path) {
+    const DWORD error = GetLastError();
     const DWORD attributes = GetFileAttributesW(WideFromUtf8(path).c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return "a folder, not a file";
     // The new file is made beside the target, so a folder that takes no new

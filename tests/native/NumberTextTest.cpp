@@ -1,6 +1,6 @@
 // The host's numbers as text under a C locale with a decimal comma, which a
-// plug-in may switch to: the run record stays JSON, the captions keep their
-// decimal point and the window's kept view reads back.
+// plug-in may switch to: the run record stays JSON, the captions and the
+// status line keep their decimal point and the window's kept view reads back.
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -13,6 +13,8 @@
 #include "host/files/SceneJson.h"
 #include "host/picture/OrbitView.h"
 #include "host/picture/RenderScene.h"
+#include "host/program/HostWindowSettings.h"
+#include "host/program/HostWindowTexts.h"
 
 namespace {
 
@@ -59,6 +61,9 @@ TEST(NumberText, ReadsAndWritesTheSameInALocaleWithADecimalComma) {
     EXPECT_EQ(read.elevation, -33.5) << kept;
     EXPECT_EQ(read.target.y, -2e-7) << kept;
     EXPECT_EQ(read.scale, 123.456789) << kept;
+    const KeptWindowState state = ParseKeptWindowState(KeptWindowStateText(800, 600, "cube.json", view));
+    EXPECT_TRUE(state.hasView && state.view.scale == 123.456789) << "the window's kept state reads back";
+    EXPECT_EQ(FrameStatusText(12.7), "frame 13 ms") << "the status line";
     ASSERT_TRUE(ParseOrbitView("12.25 -33.5 0.10000000000000001 -1.9999999999999999e-07 100000 123.456789", &read))
         << "a view kept by earlier versions (%.17g) reads too";
     EXPECT_EQ(read.target.x, 0.1);
