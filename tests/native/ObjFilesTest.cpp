@@ -351,6 +351,16 @@ ObjContent ContentOf(const HostDocument& document) {
     return content;
 }
 
+// A document of the scene file {"objects": `objects`}; false, with the reason, when the text is refused.
+::testing::AssertionResult ReadObjects(const std::string& objects, HostDocument* document) {
+    std::vector<std::string> warnings;
+    std::string error;
+    if (ReadScene(R"({"objects": )" + objects + "}", TakeNameBytes, document, &warnings, &error)) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "the scene reads: " << error;
+}
+
 bool SameBits(const std::vector<Point3>& a, const std::vector<Point3>& b) {
     return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof a[0]) == 0);
 }
@@ -382,10 +392,9 @@ TEST(ObjFiles, DocumentsMadeInJsonKeepEveryFaceAndObjectThroughObj) {
     // clang-format on
     for (const Case& c : cases) {
         HostDocument document;
+        ASSERT_TRUE(ReadObjects(c.scene, &document)) << c.name;
         std::vector<std::string> warnings;
         std::string error;
-        ASSERT_TRUE(ReadScene(std::string(R"({"objects": )") + c.scene + "}", TakeNameBytes, &document, &warnings, &error))
-            << c.name << ": " << error;
         std::string text;
         ASSERT_TRUE(ObjText(document, KeepNameBytes, &text, &error)) << c.name << ": " << error;
         HostDocument read;
@@ -418,10 +427,8 @@ TEST(ObjFiles, RefusesToWriteACoordinateThatIsNotFiniteNamingItsObjectAndVertex)
     // clang-format on
     for (const Case& c : cases) {
         HostDocument document;
-        std::vector<std::string> warnings;
+        ASSERT_TRUE(ReadObjects(c.scene, &document)) << c.message;
         std::string error;
-        ASSERT_TRUE(ReadScene(std::string(R"({"objects": )") + c.scene + "}", TakeNameBytes, &document, &warnings, &error))
-            << c.message << ": " << error;
         std::string text = "as it was";
         EXPECT_FALSE(ObjText(document, KeepNameBytes, &text, &error)) << c.message;
         EXPECT_EQ(error, c.message);
