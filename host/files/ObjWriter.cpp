@@ -1,5 +1,6 @@
 #include "host/files/ObjWriter.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <vector>
@@ -39,12 +40,13 @@ const char* NotFiniteWord(float value) { return value != value ? "NaN" : value >
 
 // Why the vertex can't be written, naming the object by its slot and a short, printable form of its name.
 std::string NotFiniteReason(const std::string& name, size_t slot, size_t vertex, const Point3& point) {
-    const size_t kShown = 32;
+    // At most 32 bytes, cut before a character, never inside one.
+    size_t cut = std::min(name.size(), size_t(32));
+    while (cut > 0 && cut < name.size() && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
     std::string shown;
-    for (size_t i = 0; i < name.size() && i < kShown; ++i) {
+    for (size_t i = 0; i < cut; ++i)
         shown += static_cast<unsigned char>(name[i]) < 0x20 || name[i] == 0x7F ? '?' : name[i];
-    }
-    if (name.size() > kShown) shown += "...";
+    if (cut < name.size()) shown += "...";
     const float values[3] = {point.x, point.y, point.z};
     size_t axis = 0;
     while (std::isfinite(values[axis])) ++axis;

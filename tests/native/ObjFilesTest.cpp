@@ -421,6 +421,9 @@ TEST(ObjFiles, RefusesToWriteACoordinateThatIsNotFiniteNamingItsObjectAndVertex)
     const Case cases[] = {
         {R"([{"name": "Box", "vertices": [[0, 0, 0]]}, null, {"name": "Cloud", "vertices": [[0, 0, 0], [1, "NaN", 2]]}])",
          "objects[2] \"Cloud\", vertices[1]: y is NaN, which OBJ has no form for: make it finite or save the scene as JSON"},
+        {R"([{"name": "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\u00e9z", "vertices": [[0, 0, 0], [0, "Infinity", 0]]}])",
+         "objects[0] \"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa...\", vertices[1]: y is Infinity, which OBJ has no form for: make it "
+         "finite or save the scene as JSON"},
         {R"([{"name": "a\u0007b", "vertices": [[0, 0, "-Infinity"]]}])",
          "objects[0] \"a?b\", vertices[0]: z is -Infinity, which OBJ has no form for: make it finite or save the scene as JSON"},
     };
