@@ -1,7 +1,6 @@
 #include "host/program/HostWindowTexts.h"
 
-#include <cstdio>
-
+#include "host/files/NumberText.h"
 #include "host/files/Plural.h"
 
 std::string SceneFileName(const std::string& path) {
@@ -30,10 +29,15 @@ std::string SelectionStatusText(SelectionKind kind, const SelectionCounts& count
     return text + parts;
 }
 
-std::string FrameStatusText(double milliseconds) {
-    char text[64];
-    std::snprintf(text, sizeof text, "frame %.0f ms", milliseconds);
-    return text;
+std::string FrameStatusText(double milliseconds) { return "frame " + DecimalText(milliseconds, 0) + " ms"; }
+
+std::string ObjLossQuestionText(const std::string& fileName, const std::string& lost) {
+    return fileName + " can't hold " + lost + ": the file will be without them. Save as OBJ anyway?\n\n" +
+           "The document stays marked unsaved; a scene file (.json) keeps everything.";
+}
+
+std::string ObjSavedStatusText(const std::string& fileName, const std::string& lost) {
+    return "saved " + fileName + " without " + lost + "; the document is still unsaved";
 }
 
 std::string JoinedLines(const std::vector<std::string>& lines, const char* separator) {
