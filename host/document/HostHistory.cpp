@@ -154,7 +154,7 @@ void RestoreStep(const HistoryStep& step, HostDocument* document) {
 }
 
 bool OverLimits(const HostHistory& history) {
-    return HistoryBytes(history) > history.byteLimit || history.steps.size() > history.stepLimit;
+    return HistoryBytesBeyond(history) > history.byteLimit || history.steps.size() > history.stepLimit;
 }
 
 // Drops the oldest steps, then the farthest undone ones, until the history fits its limits; the
@@ -191,6 +191,16 @@ size_t HistoryBytes(const HostHistory& history) {
     bytes += history.holders.size() * (sizeof(void*) + sizeof(std::pair<const void*, size_t>)) +
              history.holders.bucket_count() * sizeof(void*);
     return bytes;
+}
+
+size_t HistoryStepBytes(const HostHistory& history, size_t step) {
+    HostHistory alone;
+    HoldStep(&alone, history.steps[step]);
+    return alone.heldBytes;
+}
+
+size_t HistoryBytesBeyond(const HostHistory& history) {
+    return history.steps.empty() ? 0 : HistoryBytes(history) - HistoryStepBytes(history, history.position);
 }
 
 void StartHistory(HostHistory* history, const HostDocument& document, const std::string& label) {

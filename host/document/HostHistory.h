@@ -5,8 +5,8 @@
 // holds what it changed: selecting on a mesh of a million vertices costs the
 // selection set, a command the parts it wrote. The history counts what it
 // holds, each object and part once however many steps and objects hold it,
-// by what it allocated (capacity, not size); the oldest steps go once that
-// passes a byte limit.
+// by what it allocated (capacity, not size); the oldest steps go once what
+// it holds beyond the step the document is at passes a byte limit.
 #pragma once
 
 #include <cstddef>
@@ -30,7 +30,7 @@ struct HistoryStep {
 struct HostHistory {
     std::vector<HistoryStep> steps;  // oldest first; steps[position] is the document as it stands
     size_t position = 0;
-    size_t byteLimit = size_t(512) << 20;  // what HistoryBytes may be at most, unless the step the document is at is more
+    size_t byteLimit = size_t(512) << 20;  // what it may hold beyond the step the document is at (HistoryBytesBeyond)
     size_t stepLimit = 1000;               // steps kept at most
     unsigned long long lastId = 0;         // the id of the newest step made
     std::unordered_map<const void*, size_t> holders;  // each object and part the steps hold: how many hold it
@@ -40,6 +40,8 @@ struct HostHistory {
 // What the history has allocated: its steps, and each object and part they hold once (with what the document
 // shares with the step it is at).
 size_t HistoryBytes(const HostHistory& history);
+size_t HistoryStepBytes(const HostHistory& history, size_t step);  // the objects and parts of one step, each once
+size_t HistoryBytesBeyond(const HostHistory& history);             // HistoryBytes less the step the document is at
 // Starts the history anew at `document` (a new window, a scene opened without a step before it).
 void StartHistory(HostHistory* history, const HostDocument& document, const std::string& label);
 // Adds `document` as the step after the current one, dropping the steps undone before it; false, and

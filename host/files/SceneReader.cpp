@@ -698,9 +698,14 @@ private:
         }
         for (int index : pending.vertices) object->selectedVertices.edit().insert(index);
         for (int index : pending.faces) object->selectedFaces.edit().insert(index);
-        HostLineSet& lines = object->selectedLines.edit();
-        lines.reserve(lines.size() + pending.lines.size());
-        for (const PendingLine& line : pending.lines) lines.insert({line.face, line.edge});
+        if (!pending.lines.empty()) {
+            HostLineSet& lines = object->selectedLines.edit();
+            lines.reserve(lines.size() + pending.lines.size());
+            for (const PendingLine& line : pending.lines) lines.insert({line.face, line.edge});
+        }
+        // The arrays doubled as they grew: the room past their ends goes, so that the document holds its mesh.
+        if (object->vertices->capacity() > object->vertices.size()) object->vertices.edit().shrink_to_fit();
+        if (object->faces->hasSpareRoom()) object->faces.edit().shrinkToFit();
         WarnOfDepth();
         previous = int(document->objects.size()) - 1;
         return true;

@@ -221,7 +221,7 @@ TEST(HostHistory, KeepsAMeshOnceWhileOnlyItsSelectionChangesAndDropsTheOldestPas
         document.objects[0]->vertices.edit()[0].y = float(step + 1);
         ASSERT_TRUE(RecordHistoryStep(&history, document, "Simple")) << "moving step " << step;
     }
-    EXPECT_LE(HistoryBytes(history), history.byteLimit) << "the oldest steps went";
+    EXPECT_LE(HistoryBytesBeyond(history), history.byteLimit) << "the oldest steps went";
     EXPECT_GE(history.steps.size(), 2u) << "a step to undo is left";
     ASSERT_TRUE(UndoHistoryStep(&history, &document)) << "undo the last move";
     EXPECT_EQ(document.objects[0]->vertices[0].y, 9.0f) << "the move before it";
@@ -304,12 +304,13 @@ TEST(HostHistory, CountsWhatTheProcessHoldsAndKeepsItsLimitUnderAnySequence) {
         document.objects.push_back(Grid(kGridSide));
         document.current = 0;
         HostHistory history;
-        history.byteLimit = size_t(64) << 20;
+        history.byteLimit = size_t(16) << 20;
         StartHistory(&history, document, "open");
         c.steps(&document, &history);
         const double held = double(LiveHeapBytes() - before), counted = double(HistoryBytes(history));
         EXPECT_NEAR(counted, held, held * 0.1) << c.name << ": the history counts what it and the document hold";
-        EXPECT_LE(held, double(history.byteLimit) * 1.1) << c.name << ": within its limit";
+        const double shown = double(HistoryStepBytes(history, history.position));
+        EXPECT_LE(held - shown, double(history.byteLimit) * 1.1) << c.name << ": within its limit beyond the document";
         EXPECT_GE(history.steps.size(), 2u) << c.name << ": a step to undo is left";
     }
 }
