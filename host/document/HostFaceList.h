@@ -73,11 +73,6 @@ public:
         ends.reserve(faces);
         points.reserve(pointCount);
     }
-    bool hasSpareRoom() const { return points.capacity() > points.size() || ends.capacity() > ends.size(); }
-    void shrinkToFit() {  // gives back the room past the ends, grown while faces were added
-        points.shrink_to_fit();
-        ends.shrink_to_fit();
-    }
     void clear() {
         points.clear();
         ends.clear();

@@ -703,9 +703,6 @@ private:
             lines.reserve(lines.size() + pending.lines.size());
             for (const PendingLine& line : pending.lines) lines.insert({line.face, line.edge});
         }
-        // The arrays doubled as they grew: the room past their ends goes, so that the document holds its mesh.
-        if (object->vertices->capacity() > object->vertices.size()) object->vertices.edit().shrink_to_fit();
-        if (object->faces->hasSpareRoom()) object->faces.edit().shrinkToFit();
         WarnOfDepth();
         previous = int(document->objects.size()) - 1;
         return true;

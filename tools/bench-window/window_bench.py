@@ -6,7 +6,7 @@ input leads to (the drawing area only: the title, the menu bar and the
 status line change sooner and are left out). A capture takes about 10 ms,
 so a figure is at most that much later than the screen.
 
-    window_bench.py SCENE [--steps full|big] [--repeat N]
+    window_bench.py SCENE [--steps full|big] [--repeat N] [--count-rectangle] [--pictures FOLDER]
 
 The full sequence, on the grid of make-bench-scene.py --up --middle: open
 (from the program's start to the first frame), orbit steps (10 pixels with
@@ -36,7 +36,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)
 TITLE = " - Vossimer host"
 # Rows of the window's picture that show the frame: below the title bar and the menu bar, above the status line.
 DRAWING_TOP, DRAWING_BOTTOM_MARGIN = 50, 32
-SETTLE_SECONDS = 0.6  # a picture unchanged this long is the one an input led to
+SETTLE_SECONDS = 1.0  # a picture unchanged this long is the one an input led to
 
 
 def poll(what, condition, seconds=60.0, interval=0.05):
@@ -148,9 +148,10 @@ class Session:
     def timed(self, *inputs):
         """Sends the inputs (xdotool commands, one run each) and returns the milliseconds from just before the
         last one until the picture it leads to is first seen; exits when the picture does not change."""
-        before = self.picture if self.picture is not None else self.settle()[1]
         for command in inputs[:-1]:
             self.display.tool(*command)
+        # What the inputs before the last one showed (a rectangle's band) is the picture before.
+        before = self.settle()[1] if inputs[:-1] or self.picture is None else self.picture
         start = time.perf_counter()
         self.display.tool(*inputs[-1])
         poll("the picture to change", lambda: self.display.drawing(self.window) != before, 120.0, 0.0)
@@ -203,6 +204,7 @@ def median(values):
     return ordered[len(ordered) // 2]
 
 
+COUNT_RECTANGLE = {"on": False}  # whether the rectangle's vertices are counted by a save; set by --count-rectangle
 PICTURES = {"folder": None, "count": 0}  # where report() saves the window after each figure; set by --pictures
 
 
@@ -228,14 +230,15 @@ def full_sequence(session, figures, repeat):
     # The vertices kind, then a rectangle over the middle of the grid (as the orbit steps left it).
     session.keys("1")
     session.picture = session.settle()[1]
-    a = (x0 + int(width * 0.40), y0 + int(height * 0.55))
-    b = (x0 + int(width * 0.60), y0 + int(height * 0.74))
+    a = (x0 + int(width * 0.385), y0 + int(height * 0.54))
+    b = (x0 + int(width * 0.615), y0 + int(height * 0.755))
     drag = ("mousemove", str(a[0]), str(a[1]), "mousedown", "1", "mousemove", str(a[0] + 20), str(a[1] + 20),
             "mousemove", str(b[0]), str(b[1]))
     for step in range(repeat):
         report(figures, "rectangle over the grid's middle", [session.timed(drag, ("mouseup", "1"))], session)
-        if step == 0:
-            # What it selected: saved into the session's copy of the scene (Ctrl+S) and counted there.
+        if step == 0 and COUNT_RECTANGLE["on"]:
+            # What it selected: saved into the session's copy of the scene (Ctrl+S) and counted there. The
+            # save makes the scene's text in memory, which then is the window's peak.
             session.keys("ctrl+s")
             poll("the saved title", lambda: d.windows("^" + session.title + "$"), 120.0)
             with open(session.scene, encoding="utf-8") as file:
@@ -297,9 +300,12 @@ def main():
     parser.add_argument("scene")
     parser.add_argument("--steps", choices=["full", "big"], default="full")
     parser.add_argument("--repeat", type=int, default=3)
+    parser.add_argument("--count-rectangle", action="store_true",
+                        help="count what the rectangle selects, by saving the scene (the save is the peak then)")
     parser.add_argument("--pictures", help="a folder to save the window in after each figure, as PNG files")
     args = parser.parse_args()
     PICTURES["folder"] = args.pictures
+    COUNT_RECTANGLE["on"] = args.count_rectangle
     work = tempfile.mkdtemp(prefix="vossimer-window-bench-")
     scene = os.path.join(work, os.path.basename(args.scene))
     shutil.copy(args.scene, scene)
@@ -323,7 +329,7 @@ def main():
         objects = record["scene"]["objects"]
         print("scene: %s, %d vertices, %d faces" % (os.path.basename(scene), sum(len(o["vertices"]) for o in objects),
                                                    sum(len(o["faces"]) for o in objects)))
-        if args.steps == "full":
+        if "rectangle's vertices" in figures:
             print("rectangle: %d vertices selected" % figures.pop("rectangle's vertices")[0])
         print("commands run: %s" % ", ".join("%s %d" % (run["entry"], run["result"]) for run in record["runs"]))
         for name, values in figures.items():
