@@ -153,8 +153,10 @@ void RestoreStep(const HistoryStep& step, HostDocument* document) {
     *document = std::move(restored);
 }
 
+// What the step the document is at holds is worked out only when the whole is past the limit.
 bool OverLimits(const HostHistory& history) {
-    return HistoryBytesBeyond(history) > history.byteLimit || history.steps.size() > history.stepLimit;
+    if (history.steps.size() > history.stepLimit) return true;
+    return HistoryBytes(history) > history.byteLimit && HistoryBytesBeyond(history) > history.byteLimit;
 }
 
 // Drops the oldest steps, then the farthest undone ones, until the history fits its limits; the
