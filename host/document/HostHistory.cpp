@@ -74,14 +74,20 @@ size_t ObjectBytes(const HostObject& object) {
     return kControlBlockBytes + sizeof(HostObject) + StringHeapBytes(object.name);
 }
 
+// Calls visit(part) for each of the object's parts.
+template <class Visit>
+void VisitParts(const HostObject& object, Visit visit) {
+    visit(object.vertices);
+    visit(object.faces);
+    visit(object.selectedVertices);
+    visit(object.selectedFaces);
+    visit(object.selectedLines);
+}
+
 void HoldObject(HostHistory* history, const HostObject& object) {
     if (history->holders[&object]++ != 0) return;
     history->heldBytes += ObjectBytes(object);
-    HoldPart(history, object.vertices);
-    HoldPart(history, object.faces);
-    HoldPart(history, object.selectedVertices);
-    HoldPart(history, object.selectedFaces);
-    HoldPart(history, object.selectedLines);
+    VisitParts(object, [history](const auto& part) { HoldPart(history, part); });
 }
 
 void ReleaseObject(HostHistory* history, const HostObject& object) {
@@ -89,11 +95,7 @@ void ReleaseObject(HostHistory* history, const HostObject& object) {
     if (--found->second != 0) return;
     history->holders.erase(found);
     history->heldBytes -= ObjectBytes(object);
-    ReleasePart(history, object.vertices);
-    ReleasePart(history, object.faces);
-    ReleasePart(history, object.selectedVertices);
-    ReleasePart(history, object.selectedFaces);
-    ReleasePart(history, object.selectedLines);
+    VisitParts(object, [history](const auto& part) { ReleasePart(history, part); });
 }
 
 void HoldStep(HostHistory* history, const HistoryStep& step) {

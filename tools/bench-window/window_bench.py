@@ -23,7 +23,6 @@ import argparse
 import json
 import os
 import pwd
-import resource
 import shutil
 import struct
 import subprocess
@@ -33,6 +32,8 @@ import time
 import zlib
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, os.path.join(ROOT, "tests", "window"))
+import window_session_test  # noqa: E402 (the display and its tools)
 TITLE = " - Vossimer host"
 # Rows of the window's picture that show the frame: below the title bar and the menu bar, above the status line.
 DRAWING_TOP, DRAWING_BOTTOM_MARGIN = 50, 32
@@ -49,33 +50,8 @@ def poll(what, condition, seconds=60.0, interval=0.05):
     sys.exit("window_bench: timed out waiting for " + what)
 
 
-class Display:
-    """An Xvfb display of the benchmark's own and the tools that act on it."""
-
-    def __init__(self):
-        read, write = os.pipe()
-        self.server = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-            pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write)
-        number = b""
-        while not number.endswith(b"\n"):
-            chunk = os.read(read, 16)
-            if not chunk:
-                sys.exit("window_bench: Xvfb did not start")
-            number += chunk
-        os.close(read)
-        self.env = dict(os.environ, DISPLAY=":" + number.decode().strip())
-
-    def close(self):
-        self.server.terminate()
-        self.server.wait()
-
-    def tool(self, *arguments):
-        return subprocess.run(["xdotool", *arguments], env=self.env, capture_output=True, text=True).stdout
-
-    def windows(self, name):
-        return self.tool("search", "--onlyvisible", "--name", name).split()
+class Display(window_session_test.Display):
+    """The window session test's Xvfb display of its own and its tools, and the pictures the benchmark takes."""
 
     def save(self, window, path):
         """The window's whole picture as a PNG file."""
@@ -128,7 +104,7 @@ class Session:
              "--scene", scene, "--interactive", "--view", "iso", "--no-vertex-log", "--out", out],
             env=environment, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
         title = os.path.basename(scene) + TITLE
-        self.window = poll("the window", lambda: self.display.windows("^" + title + "$"), 600.0)[0]
+        self.window = poll("the window", lambda: self.display.windows(title), 600.0)[0]
         self.title = title
         self.scene = scene
 
@@ -164,10 +140,10 @@ class Session:
             time.sleep(0.2)
 
     def answer(self, key):
-        poll("a box", lambda: self.display.windows("^Local Vossimer$"), 120.0)
+        poll("a box", lambda: self.display.windows("Local Vossimer"), 120.0)
         time.sleep(0.2)
         self.display.tool("key", key)
-        poll("the box to close", lambda: not self.display.windows("^Local Vossimer$"), 120.0)
+        poll("the box to close", lambda: not self.display.windows("Local Vossimer"), 120.0)
 
     def command(self, downs, answers):
         """Runs the Plug-ins menu's entry `downs` steps down with its boxes answered; the picture after it."""
@@ -180,19 +156,11 @@ class Session:
         self.keys("alt+F4")
         # Unsaved changes: not saved.
         question = poll("the question or the end", lambda: self.host.poll() is not None or
-                        self.display.windows("^Vossimer host$"), 120.0)
+                        self.display.windows("Vossimer host"), 120.0)
         if question is not True and self.host.poll() is None:
             time.sleep(0.2)
             self.display.tool("key", "n")
         self.host.wait(120)
-
-
-def geometry(display, window):
-    values = {}
-    for line in display.tool("getwindowgeometry", "--shell", window).split():
-        key, _, value = line.partition("=")
-        values[key] = int(value) if value.lstrip("-").isdigit() else value
-    return values["X"], values["Y"], values["WIDTH"], values["HEIGHT"]
 
 
 def orbit(x, y):
@@ -218,7 +186,7 @@ def report(figures, name, values, session=None):
 
 def full_sequence(session, figures, repeat):
     d = session.display
-    x0, y0, width, height = geometry(d, session.window)
+    x0, y0, width, height = d.geometry(session.window)
     mx, my = x0 + width // 2, y0 + height // 2
     undo, redo = ("key", "ctrl+z"), ("key", "ctrl+y")
     for _ in range(repeat):
@@ -240,7 +208,7 @@ def full_sequence(session, figures, repeat):
             # What it selected: saved into the session's copy of the scene (Ctrl+S) and counted there. The
             # save makes the scene's text in memory, which then is the window's peak.
             session.keys("ctrl+s")
-            poll("the saved title", lambda: d.windows("^" + session.title + "$"), 120.0)
+            poll("the saved title", lambda: d.windows(session.title), 120.0)
             with open(session.scene, encoding="utf-8") as file:
                 figures["rectangle's vertices"] = [sum(len(o["select"]["vertices"]) for o in json.load(file)["objects"])]
         report(figures, "undo of the rectangle", [session.timed(undo)], session)
@@ -259,7 +227,7 @@ def full_sequence(session, figures, repeat):
 
 def big_sequence(session, figures, repeat):
     d = session.display
-    x0, y0, width, height = geometry(d, session.window)
+    x0, y0, width, height = d.geometry(session.window)
     mx, my = x0 + width // 2, y0 + height // 2
     for _ in range(repeat):
         report(figures, "orbit step", [session.timed(orbit(mx, my))], session)
