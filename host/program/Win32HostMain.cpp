@@ -20,6 +20,7 @@
 #include "host/program/Win32Render.h"
 #include "host/program/Win32RunOutput.h"
 #include "host/program/Win32Text.h"
+#include "host/program/Win32Validator.h"
 #include "host/program/Win32Watchdog.h"
 #include "host/session/HostSession.h"
 
@@ -80,6 +81,7 @@ int wmain(int argc, wchar_t** argv) {
         std::printf("%s\n", HostUsage().c_str());
         return 0;
     }
+    if (!args.validate.empty()) return RunValidator(args);
     if (!args.edition.empty()) args.plugin = EditionPluginPath(ProgramFolder() + "\\..\\..", args.edition);
     gRunOutput.out = args.out;
     // A person takes as long as they take.
