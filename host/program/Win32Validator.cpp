@@ -189,6 +189,12 @@ int RunValidator(const HostArguments& args) {
     const wchar_t* spec = _wgetenv(kValidatorPartVariable);
     if (spec && *spec) return RunValidatorPart(args, Utf8FromWide(spec));
     _setmode(_fileno(stdout), _O_BINARY);
+    const DWORD attributes = GetFileAttributesW(WideFromUtf8(args.validate).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        std::fprintf(stderr, "vossimer-host: cannot load the plug-in %s: %s\n", TypedPath(args.validate).c_str(),
+                     PathProblem(args.validate).c_str());
+        return kExitNotLoadable;
+    }
     std::printf("validating %s (seed %llu, strictness %d)\n", args.validate.c_str(), args.seed, args.strictness);
     ValidatorTally tally;
     int processes = 0;
