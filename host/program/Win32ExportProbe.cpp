@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "host/program/Win32Text.h"
+#include "host/program/Win32Watchdog.h"
 
 const char kUnusualLocale[] = "German";
 
@@ -58,6 +59,7 @@ void EndProbe(const char* name, const ProbeMark& mark) {
     const CallerEnvironment after = ReadCallerEnvironment();
     SetCallerEnvironment(gExportProbe.usual);
     ++gExportProbe.calls;
+    NoteProgress();
     const CallerEnvironment& before = gExportProbe.unusual;
     if (after.x87 != before.x87 || after.mxcsr != before.mxcsr) {
         char text[96];

@@ -195,7 +195,8 @@ int RunValidator(const HostArguments& args) {
                      PathProblem(args.validate).c_str());
         return kExitNotLoadable;
     }
-    std::printf("validating %s (seed %llu, strictness %d)\n", args.validate.c_str(), args.seed, args.strictness);
+    const std::string typed = TypedPath(args.validate);
+    std::printf("validating %s (seed %llu, strictness %d)\n", typed.c_str(), args.seed, args.strictness);
     ValidatorTally tally;
     int processes = 0;
     std::string lostRuns;
@@ -215,7 +216,7 @@ int RunValidator(const HostArguments& args) {
     const std::vector<CheckResult> results = TallyResults(tally, args.seed);
     std::printf("%s\n", SummaryLine(results).c_str());
     if (!args.report.empty()) {
-        const std::string report = ValidatorReportText(args.validate, args.seed, args.strictness, results);
+        const std::string report = ValidatorReportText(typed, args.seed, args.strictness, results);
         if (!WriteWholeFile(args.report, report.data(), report.size())) {
             std::fprintf(stderr, "vossimer-host: cannot write %s: %s\n", TypedPath(args.report).c_str(),
                          PathProblem(args.report).c_str());
