@@ -52,7 +52,8 @@ struct ExportProbe {
 
 extern ExportProbe gExportProbe;
 
-// Before a probed call: the unusual settings set, the process's windows noted.
+// Before a probed call: the unusual settings set, the process's windows noted. Written by BeginProbe;
+// read by EndProbe.
 struct ProbeMark {
     std::vector<void*> windows;  // the process's top-level windows
 };

@@ -357,7 +357,7 @@ int RunExportsPart() {
     return 0;
 }
 
-// What the process holds, for the loads and unloads.
+// What the process holds, for the loads and unloads. Written by CountHoldings; read by LoadAndUnload.
 struct ProcessHoldings {
     int modules = 0;
     int threads = 0;

@@ -19,7 +19,8 @@ struct RandomDocumentLimits {
     int facePoints = 16;  // points of a face
 };
 
-// A document with the name the validator's messages give it.
+// A document with the name the validator's messages give it. Written by ValidatorDocuments; read by the
+// validator's parts.
 struct NamedDocument {
     std::string name;       // "a seam polygon", "random document 3", ...
     HostDocument document;  // as the host hands it to the plug-in

@@ -25,7 +25,7 @@ std::vector<PlannedRun> PlanMenuRuns(int documentCount, int entryCount, int stri
 // "entry 2 (Center) on a seam polygon, boxes yes, dialog esc": a run as the messages name it.
 std::string DescribeRun(const PlannedRun& run, const std::string& documentName, const std::string& entryText);
 
-// One measured run of the cost check.
+// One measured run of the cost check. Written by the cost part; read by CostStaysFlat.
 struct CostSample {
     int vertices = 0;           // the document's vertex count
     double milliseconds = 0.0;  // MQModifyObject's time, the least of its repeats
