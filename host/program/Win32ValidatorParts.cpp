@@ -594,7 +594,7 @@ int RunAfterRunsPart() {
                 CostSample sample;
                 sample.vertices = int(document.objects[0]->vertices.size());
                 sample.milliseconds = 1e300;
-                for (int repeat = 0; repeat < 2; ++repeat) {
+                for (int repeat = 0; repeat < 3; ++repeat) {
                     const RunRecord record = RunCopy(plugin, document, entry, "yes", "ok", settings);
                     sample.milliseconds = std::min(sample.milliseconds, record.milliseconds);
                 }

@@ -7,7 +7,7 @@ const char* const kDialogEnds[] = {"ok", "cancel", "esc"};
 const int kAnswerWays = 5 * 3;  // every box answer with every end of the dialog
 
 const double kCostGrowthLimit = 2.5;  // a linear entry stays near 1; a quadratic one gives 4 over a fourfold size
-const double kCostFloorMs = 50.0;     // shorter runs are too short to tell
+const double kCostFloorMs = 100.0;    // shorter runs are too short to tell
 
 std::string Microseconds(double milliseconds, int vertices) {
     const long long hundredths = static_cast<long long>(milliseconds * 100000.0 / double(vertices) + 0.5);

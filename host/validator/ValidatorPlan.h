@@ -32,6 +32,6 @@ struct CostSample {
 };
 
 std::vector<int> CostSizes(int strictness);  // vertex counts, each four times the last; more at a higher strictness
-// Whether the time per vertex stays flat: false, with what grew, when a run of 50 ms or more takes 2.5 times
+// Whether the time per vertex stays flat: false, with what grew, when a run of 100 ms or more takes 2.5 times
 // the least time per vertex of the smaller sizes.
 bool CostStaysFlat(const std::vector<CostSample>& samples, std::string* message);

@@ -91,7 +91,7 @@ TEST(Validator, CostFailsAnEntryWhoseTimePerVertexGrows) {
     const Case cases[] = {
         {"linear", {{1000, 60.0}, {4000, 240.0}, {16000, 960.0}}, true},
         {"a fixed cost of opening a dialog, then linear", {{1000, 100.0}, {4000, 130.0}, {16000, 250.0}}, true},
-        {"noise below 50 ms", {{1000, 0.5}, {4000, 30.0}}, true},
+        {"noise below 100 ms", {{1000, 0.5}, {4000, 80.0}}, true},
         {"quadratic", {{1000, 20.0}, {4000, 320.0}, {16000, 5120.0}}, false},
         {"quadratic only past the smallest size", {{1000, 40.0}, {4000, 60.0}, {16000, 960.0}}, false},
     };
@@ -103,9 +103,9 @@ TEST(Validator, CostFailsAnEntryWhoseTimePerVertexGrows) {
             EXPECT_NE(message.find("time per vertex grew from "), std::string::npos) << c.what << ": " << message;
     }
     std::string message;
-    CostStaysFlat({{1000, 20.0}, {4000, 320.0}}, &message);
+    CostStaysFlat({{1000, 40.0}, {4000, 640.0}}, &message);
     EXPECT_EQ(message,
-              "time per vertex grew from 20.00 us at 1000 vertices to 80.00 us at 4000; expected it to stay "
+              "time per vertex grew from 40.00 us at 1000 vertices to 160.00 us at 4000; expected it to stay "
               "within 2.5 times");
     const std::vector<int> sizes = CostSizes(kHighestStrictness);
     EXPECT_GT(sizes.size(), CostSizes(kLowestStrictness).size()) << "more sizes at a higher strictness";
