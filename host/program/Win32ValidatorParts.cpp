@@ -333,16 +333,23 @@ int RunExportsPart() {
         std::fprintf(stderr, "vossimer-host: cannot copy %s to the temporary folder\n", gPart.dll.c_str());
         return kExitNotLoadable;
     }
+    // The load is the exports' step: a DllMain that crashes fails it.
+    const bool judged = gPart.from == 0;
+    if (judged) Emit(BeginStepLine(0, "exports"));
+    WatchStep("loading the plug-in");
+    const double start = Now();
     const bool loaded = Probed("DllMain at load", [&] { return LoadPluginModule(path, &plugin, &error); });
     if (!loaded && error.rfind("the plug-in does not export", 0) != 0) {
         DeleteFileW(WideFromUtf8(path).c_str());
         std::fprintf(stderr, "vossimer-host: %s\n", error.c_str());
         return kExitNotLoadable;
     }
-    RunCheckStep(0, "exports", [&](std::string* message) {
-        *message = loaded ? "all seven exports are there" : error + "; expected all seven exports";
-        return loaded;
-    });
+    if (judged) {
+        EmitProbeFaults();
+        Emit(VerdictLine("exports", loaded, Now() - start,
+                         loaded ? "all seven exports are there" : error + "; expected all seven exports"));
+        Emit(EndStepLine(0));
+    }
     if (!loaded) {
         DeleteFileW(WideFromUtf8(path).c_str());
         return 0;
