@@ -117,8 +117,8 @@ TEST(HostArguments, ReadsEachValue) {
     EXPECT_TRUE(empty.viewGiven) << "--view given";
 
     HostArguments validate;
-    ASSERT_TRUE(ParseHostArguments(Words("--validate g.dll --seed 18446744073709551615 --strictness 10 --report r.json"),
-                                   false, &validate, &error))
+    ASSERT_TRUE(ParseHostArguments(
+        Words("--validate g.dll --seed 18446744073709551615 --strictness 10 --report r.json"), false, &validate, &error))
         << error;
     EXPECT_EQ(validate.validate, "g.dll") << "--validate needs no --plugin, --scene or --menu";
     EXPECT_EQ(validate.seed, 18446744073709551615ull) << "--seed takes 64 bits";

@@ -6,4 +6,4 @@
 
 #include "host/validator/DocumentBits.h"
 
-std::string OutputScene(const std::string& output);      // the "scene" of a run's output as written, empty if none
+std::string OutputScene(const std::string& output);  // the "scene" of a run's output as written, empty if none
