@@ -10,8 +10,13 @@
 #include <sstream>
 #include <vector>
 
+#include "host/program/Win32Clock.h"
 #include "host/program/Win32ExportProbe.h"
-#include "host/program/Win32HostRunner.h"
+#include "host/program/Win32MenuRun.h"
+#include "host/program/Win32PluginStart.h"
+#include "host/program/Win32ProgramPaths.h"
+#include "host/program/Win32RunWindow.h"
+#include "host/program/Win32SettingsFolders.h"
 #include "host/program/Win32Text.h"
 #include "host/program/Win32Watchdog.h"
 #include "host/session/HostCallThread.h"
@@ -27,7 +32,6 @@ const wchar_t kValidatorPartVariable[] = L"VOSSIMER_VALIDATE_PART";
 namespace {
 
 const int kLoadRounds = 100;
-const int kMenuEntryLimit = 64;
 const int kBoxAnswerCount = 8;           // answers given for each run's boxes: more than a run shows
 const double kCostRunBudgetMs = 8000.0;  // a cost run this long ends the entry's sizes
 const unsigned long kHandleSlack = 10;   // handles that Wine's own caches may keep after a hundred rounds
@@ -47,13 +51,6 @@ PartContext gPart;
 void Emit(const std::string& line) {
     std::fwrite(line.data(), 1, line.size(), stdout);
     std::fflush(stdout);
-}
-
-double Now() {
-    LARGE_INTEGER count, frequency;
-    QueryPerformanceCounter(&count);
-    QueryPerformanceFrequency(&frequency);
-    return double(count.QuadPart) * 1000.0 / double(frequency.QuadPart);
 }
 
 // The step's name as the watchdog's lines give it; kept for the process's life.
@@ -111,11 +108,11 @@ void RunCheckStep(int step, const char* check, Judge judge) {
     if (step < gPart.from) return;
     Emit(BeginStepLine(step, check));
     WatchStep(std::string("the check ") + check);
-    const double start = Now();
+    const long long start = CounterNow();
     std::string message;
     const bool passed = judge(&message);
     EmitProbeFaults();
-    Emit(VerdictLine(check, passed, Now() - start, message));
+    Emit(VerdictLine(check, passed, MillisecondsSince(start), message));
     Emit(EndStepLine(step));
 }
 
@@ -141,7 +138,7 @@ std::string EarlyAnswer(int which, const PluginModule& plugin) {
         case 3: return "MQGetPlugInType " + std::to_string(plugin.getType());
         default: {
             std::string texts = "MQEnumString";
-            for (int index = 0; index < kMenuEntryLimit; ++index) {
+            for (int index = 0; index < kPluginMenuEntryLimit; ++index) {
                 const char* text = plugin.enumString(index);
                 texts += " " + Quoted(text);
                 if (!text) break;
@@ -268,12 +265,6 @@ std::string CallNames() {
     return names;
 }
 
-int EntryCount(const PluginModule& plugin) {
-    int count = 0;
-    while (count < kMenuEntryLimit && plugin.enumString(count)) ++count;
-    return count;
-}
-
 bool InitTwice(const std::vector<NamedDocument>& documents, const std::vector<bool>& lost, std::string* message) {
     PluginModule once, twice;
     std::string oncePath, twicePath, error;
@@ -297,7 +288,7 @@ bool InitTwice(const std::vector<NamedDocument>& documents, const std::vector<bo
     std::string settings;
     MakeSettingsFolder(&settings);
     const NamedDocument& document = documents[6];  // a selected face
-    const int entries = EntryCount(once);
+    const int entries = int(PluginMenuEntries(once).size());
     int ran = 0;
     for (int entry = 0; passed && entry < entries; ++entry) {
         if (entry < int(lost.size()) && lost[size_t(entry)]) continue;
@@ -337,7 +328,7 @@ int RunExportsPart() {
     const bool judged = gPart.from == 0;
     if (judged) Emit(BeginStepLine(0, "exports"));
     WatchStep("loading the plug-in");
-    const double start = Now();
+    const long long start = CounterNow();
     const bool loaded = Probed("DllMain at load", [&] { return LoadPluginModule(path, &plugin, &error); });
     if (!loaded && error.rfind("the plug-in does not export", 0) != 0) {
         DeleteFileW(WideFromUtf8(path).c_str());
@@ -346,7 +337,7 @@ int RunExportsPart() {
     }
     if (judged) {
         EmitProbeFaults();
-        Emit(VerdictLine("exports", loaded, Now() - start,
+        Emit(VerdictLine("exports", loaded, MillisecondsSince(start),
                          loaded ? "all seven exports are there" : error + "; expected all seven exports"));
         Emit(EndStepLine(0));
     }
@@ -399,7 +390,7 @@ std::string LoadRound(const std::string& path, const std::string& host) {
     const PluginModule probed = ProbedPlugin(plugin);
     probed.checkVersion(kDefaultHostVersion);
     const int bound = InitAnswered(probed, host);
-    EntryCount(probed);
+    PluginMenuEntries(probed);
     if (!FreeLibrary(static_cast<HMODULE>(plugin.module))) return "FreeLibrary failed";
     if (GetModuleHandleW(WideFromUtf8(path).c_str())) return "the DLL is still loaded after its one FreeLibrary";
     if (bound != 1) return "MQInit returned " + std::to_string(bound) + " for the host";
@@ -508,9 +499,8 @@ int RunMenuPart() {
         }
     }
     EmitProbeFaults();
-    const int entries = EntryCount(copies[0]);
-    std::vector<std::string> entryTexts;
-    for (int entry = 0; entry < entries; ++entry) entryTexts.push_back(MenuEntryText(copies[0], entry));
+    const std::vector<std::string> entryTexts = PluginMenuEntries(copies[0]);
+    const int entries = int(entryTexts.size());
     const std::vector<PlannedRun> plan = PlanMenuRuns(int(documents.size()), entries, gPart.strictness, gPart.seed);
     Emit(PlanLine(int(plan.size())));
     // The copies run every step before `from` as the parent's earlier processes did, without judging them: the
@@ -577,7 +567,7 @@ int RunAfterRunsPart() {
         std::fprintf(stderr, "vossimer-host: %s\n", error.empty() ? "cannot make a settings folder" : error.c_str());
         return 3;
     }
-    const int entries = EntryCount(plugin);
+    const int entries = int(PluginMenuEntries(plugin).size());
     // Entries that crashed or hung in the menu runs are left out: they would only do it again.
     const std::vector<bool> lost = LostEntries(int(documents.size()), entries);
     RunCheckStep(0, "init-twice", [&](std::string* message) { return InitTwice(documents, lost, message); });
@@ -585,7 +575,7 @@ int RunAfterRunsPart() {
     const std::vector<int> sizes = CostSizes(gPart.strictness);
     bool flat = true;
     std::string message;
-    const double start = Now();
+    const long long start = CounterNow();
     for (int entry = 0; entry < entries; ++entry) {
         const std::string what = "cost of entry " + std::to_string(entry) + " (" + MenuEntryText(plugin, entry) + ")";
         if (1 + entry < gPart.from) continue;
@@ -628,7 +618,7 @@ int RunAfterRunsPart() {
         gExportProbe.faults.clear();
         Emit(EndStepLine(1 + entry));
     }
-    Emit(VerdictLine("cost", flat, Now() - start, message.empty() ? "no menu entry to measure" : message));
+    Emit(VerdictLine("cost", flat, MillisecondsSince(start), message.empty() ? "no menu entry to measure" : message));
     RemoveSettingsFolder(settings);
     UnloadCopy(&plugin, path);
     return 0;

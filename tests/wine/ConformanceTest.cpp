@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "host/program/Win32ExportProbe.h"
+#include "host/program/Win32ProgramPaths.h"
+#include "host/program/Win32SettingsFolders.h"
 #include "host/program/Win32Text.h"
 #include "host/session/HostSession.h"
 #include "plugin/Exports.h"

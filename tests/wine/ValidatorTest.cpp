@@ -12,7 +12,8 @@
 #include <string>
 
 #include "host/program/Win32Files.h"
-#include "host/program/Win32HostRunner.h"
+#include "host/program/Win32ProgramPaths.h"
+#include "host/program/Win32SettingsFolders.h"
 #include "host/validator/ValidatorPlan.h"
 #include "tests/wine/WineHost.h"
 
