@@ -24,6 +24,7 @@ struct ValidatorCheck {
     ValidatorPart part;  // the process that answers it
     bool perRun;         // judged on every menu run: passed when no run showed its fault
     const char* what;    // what it checks, one sentence
+    const char* held;    // for a per-run check, what held over every run: its message when it passes
 };
 
 extern const ValidatorCheck kValidatorChecks[];

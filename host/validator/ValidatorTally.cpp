@@ -147,11 +147,12 @@ void TallyPartEnd(ValidatorTally* tally, ValidatorPart part, const PartProgress&
         check.decided = true;
         check.passed = check.faults == 0;
         const std::string runs = Plural(progress.stepsEnded, "run", "runs") + " ended";
+        const std::string held = Plural(progress.stepsEnded, "run", "runs") + ": " + kValidatorChecks[i].held;
         const std::string left = tally->menuRunsLeft > 0
                                      ? "; " + Plural(tally->menuRunsLeft, "run was", "runs were") + " left after " +
                                            Plural(progress.lost, "crash or hang", "crashes and hangs")
                                      : std::string();
-        check.message = check.passed ? "no fault; " + runs + left
+        check.message = check.passed ? held + left
                                      : Plural(check.faults, "fault", "faults") + ", the first: " + check.first + " (" +
                                            runs + left + ")";
     }
