@@ -325,6 +325,32 @@ class WindowSession(unittest.TestCase):
         self.assertEqual(again[0]["dialog"]["end"], "esc", "ended with Esc")
         self.assertEqual(again[0]["result"], 0, "cancelled")
 
+    def test_a_sessions_record_holds_the_vertex_calls_only_with_vertex_log(self):
+        d = self.display
+        for extra, logged in (((), False), (("--vertex-log",), True)):
+            self.start("--scene", self.scene, "--interactive", "--out", self.out, *extra)
+            window = poll("the window", lambda: d.windows(TITLE), 180.0)[0]
+            picture = poll("the first picture", lambda: shows(d.picture(window), face_tint))
+            # Simple on the scene's own selection, from the Plug-ins menu by its keys.
+            d.keys("alt+p", "Down", "Return")
+            self.answer_box("Return")
+            self.changed(window, picture)
+            d.keys("ctrl+s")
+            poll("the saved title", lambda: d.windows(TITLE) and not d.windows("\\* " + TITLE))
+            d.keys("alt+F4")
+            poll("the host to end", lambda: self.host.poll() is not None, 30.0)
+            self.assertEqual(self.host.returncode, 0, self.host.stderr.read().decode(errors="replace"))
+            self.host.stdout.close()
+            self.host.stderr.close()
+            self.host = None
+            with open(self.out, encoding="utf-8") as file:
+                record = json.load(file)
+            functions = {call["function"] for call in record["calls"]}
+            self.assertEqual(len(record["runs"]), 1, "Simple ran once %s" % (extra,))
+            self.assertIn("MQDoc_GetCurrentObjectIndex", functions, "the command's other calls are logged %s" % (extra,))
+            for function in ("MQObj_GetVertex", "MQObj_GetFacePointArray", "MQDoc_IsSelectVertex"):
+                self.assertEqual(function in functions, logged, "%s in the record %s" % (function, extra))
+
     def test_an_empty_window_opens_a_linux_path_typed_in_its_file_dialog(self):
         self.start("--interactive")
         d = self.display
