@@ -121,7 +121,7 @@ HWND PlacesBar(HWND dialog) {
     return nullptr;
 }
 
-// The places' buttons are as wide as the bar, too narrow for "マイ コンピュータ": the bar widens to its
+// The places' buttons are as wide as the bar, too narrow for "マイ コンピューター": the bar widens to its
 // widest name, and the list of files beside it starts that much later.
 void WidenPlaces(HWND dialog) {
     HWND bar = PlacesBar(dialog);
