@@ -8,7 +8,9 @@ examples/cube.json, click the +Z face, run Simple, undo, redo, take the face
 away with Shift, pick an edge with Shift, run the Dialog with Line and Move,
 save with Ctrl+S, close. The saved file must hold that line and that frame,
 and the session's record both commands; the next session's Dialog opens with
-Move ticked, kept in the settings folder. Every wait polls for what it waits
+Move ticked, kept in the settings folder. A session's record holds the calls
+made per vertex only with --vertex-log; the Japanese edition's window is
+titled and asks in Japanese. Every wait polls for what it waits
 for (a window, a title, a changed picture, the program's end).
 """
 import json
@@ -170,12 +172,12 @@ class WindowSession(unittest.TestCase):
         self.prefix = prefix
         self.host = None
 
-    def start(self, *arguments, display=None):
+    def start(self, *arguments, display=None, edition="en"):
         environment = dict(self.display.env)
         environment.pop("LC_ALL", None)
         if display:
             environment["DISPLAY"] = display
-        self.host = subprocess.Popen([os.path.join(ROOT, "vossimer-host"), "--edition", "en", *arguments],
+        self.host = subprocess.Popen([os.path.join(ROOT, "vossimer-host"), "--edition", edition, *arguments],
                                      env=environment, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
 
     def tearDown(self):
@@ -350,6 +352,25 @@ class WindowSession(unittest.TestCase):
             self.assertIn("MQDoc_GetCurrentObjectIndex", functions, "the command's other calls are logged %s" % (extra,))
             for function in ("MQObj_GetVertex", "MQObj_GetFacePointArray", "MQDoc_IsSelectVertex"):
                 self.assertEqual(function in functions, logged, "%s in the record %s" % (function, extra))
+
+    def test_the_japanese_editions_window_asks_in_japanese(self):
+        self.start("--scene", self.scene, "--interactive", edition="ja")
+        d = self.display
+        window = poll("the Japanese title", lambda: d.windows("cube.json - Vossimerホスト"), 180.0)[0]
+        self.assertEqual(d.windows(TITLE), [], "no English title")
+        poll("the first picture", lambda: shows(d.picture(window), face_tint))
+        # Select none is a step: the title marks it, and closing asks in the host's own Japanese box.
+        d.keys("ctrl+shift+a")
+        poll("the changed title", lambda: d.windows("\\* cube.json - Vossimerホスト"))
+        d.keys("alt+F4")
+        box = poll("the question", lambda: d.windows("Vossimerホスト"))[0]
+        self.assertLess(d.geometry(box)[2], d.geometry(window)[2], "a box, not the window")
+        # いいえ(N): closes without saving.
+        d.keys("n")
+        poll("the host to end", lambda: self.host.poll() is not None, 30.0)
+        self.assertEqual(self.host.returncode, 0, self.host.stderr.read().decode(errors="replace"))
+        with open(self.scene, encoding="utf-8") as file:
+            self.assertNotEqual(json.load(file)["objects"][0]["select"]["faces"], [], "the file was not saved")
 
     def test_an_empty_window_opens_a_linux_path_typed_in_its_file_dialog(self):
         self.start("--interactive")
