@@ -1,6 +1,6 @@
 #include "host/program/HostWindowTexts.h"
 
-#include <cstdio>
+#include "host/files/NumberText.h"
 
 std::string SceneFileName(const std::string& path) {
     const size_t slash = path.find_last_of("\\/");
@@ -29,9 +29,7 @@ std::string SelectionStatusText(const HostWords& words, SelectionKind kind, cons
 }
 
 std::string FrameStatusText(const HostWords& words, double milliseconds) {
-    char number[32];
-    std::snprintf(number, sizeof number, "%.0f", milliseconds);
-    return FilledText(words.frameTime, number);
+    return FilledText(words.frameTime, DecimalText(milliseconds, 0));
 }
 
 std::string JoinedLines(const std::vector<std::string>& lines, const char* separator) {

@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "host/files/ObjWriter.h"
 #include "host/picture/RenderScene.h"
 
 // The languages the host speaks.
@@ -90,10 +91,14 @@ struct HostWords {
     const char* cannotWrite;     // "%s": the path; "%s": why
     const char* cannotRead;      // "%s": the path; "%s": why
     const char* malformedScene;  // "%s": the path; "%s": where and what
+    // Before a save as OBJ that leaves something out: "%s": the file's name; "%s": what it can't hold.
+    const char* objLossQuestion;
+    const char* objSavedWithout;  // after it: "%s": the file's name; "%s": what it left out
     // The file dialogs' filter.
     const char* filterScenes;
     const char* filterAll;
     const CaptionWords* caption;  // the lines under the window's picture
+    const ObjLossWords* objLoss;  // what a save as OBJ leaves out
 };
 
 extern const HostWords kHostWordsEn;  // HostWordsEn.cpp

@@ -67,7 +67,11 @@ const HostWords kHostWordsEn = {
     "cannot write %s: %s",
     "cannot read the scene %s: %s",
     "malformed scene %s: %s",
+    "%s can't hold %s: the file will be without them. Save as OBJ anyway?\n\n"
+    "The document stays marked unsaved; a scene file (.json) keeps everything.",
+    "saved %s without %s; the document is still unsaved",
     "Scenes (*.json, *.obj)",
     "All files",
     &kCaptionWordsEn,
+    &kObjLossWordsEn,
 };

@@ -8,6 +8,12 @@ const CaptionWords kCaptionWordsJa = {
     "カレントオブジェクトが有りません。", "カレントオブジェクト: ", "スケール", "回転", "移動", "結果", "メッセージ",
 };
 
+const ObjLossWords kObjLossWordsJa = {
+    {"ローカル座標", "階層", "選択", "カレントオブジェクト", "点のない面", "そのままの名前", "空のスロット"},
+    "、",
+    "と",
+};
+
 }  // namespace
 
 const HostWords kHostWordsJa = {
@@ -76,7 +82,11 @@ const HostWords kHostWordsJa = {
     "%s に書き込めません: %s",
     "シーン %s を読み込めません: %s",
     "シーン %s の形式が正しくありません: %s",
+    "%s には%sを保存できません。ファイルにはこれらが含まれません。それでも OBJ として保存しますか？\n\n"
+    "ドキュメントは未保存のままです。シーンファイル (.json) にはすべてが保存されます。",
+    "%s を%sなしで保存しました。ドキュメントは未保存のままです",
     "シーン (*.json, *.obj)",
     "すべてのファイル",
     &kCaptionWordsJa,
+    &kObjLossWordsJa,
 };

@@ -53,6 +53,13 @@ bool Fail(HostRun* run, const std::string& message, int code) {
     return false;
 }
 
+// Stops the run with status 4 for a file that could not be written; called
+// right after the write, whose error says why.
+bool FailToWrite(HostRun* run, const std::string& path) {
+    const std::string problem = WriteProblem(path);
+    return Fail(run, "cannot write " + TypedPath(path) + ": " + problem, 4);
+}
+
 // Stops the run with exit code 0: what was asked for is done.
 bool Finish(HostRun* run) {
     run->exitCode = 0;
@@ -140,7 +147,7 @@ bool ListPlugin(HostRun* run) {
     if (!args.list) return true;
     WatchStage("listing the plug-in");
     if (!WriteOutput(args.out, PluginInfoText(ReadPluginInfo(run->plugin, args.hostVersion)))) {
-        return Fail(run, "cannot write " + TypedPath(args.out) + ": " + PathProblem(args.out), 4);
+        return FailToWrite(run, args.out);
     }
     return Finish(run);
 }
@@ -231,25 +238,23 @@ bool WriteResults(HostRun* run) {
     // A session's record is long (the whole scene at close): it goes only where --out says.
     if (!args.interactive || !args.out.empty()) {
         WatchStage("writing the output");
-        if (!WriteRunOutput(run->record, run->runs)) {
-            return Fail(run, "cannot write " + TypedPath(args.out) + ": " + PathProblem(args.out), 4);
-        }
+        if (!WriteRunOutput(run->record, run->runs)) return FailToWrite(run, args.out);
     }
     if (!args.saveObj.empty()) {
         WatchStage("writing the OBJ file");
-        const std::string obj = ObjText(gHostSession.document, Utf8FromCodePage932);
-        if (!WriteWholeFile(args.saveObj, obj.data(), obj.size())) {
-            return Fail(run, "cannot write " + TypedPath(args.saveObj) + ": " + PathProblem(args.saveObj), 4);
+        std::string obj, error;
+        // A coordinate that is not finite has no form in OBJ: no file, and the reason names the vertex.
+        if (!ObjText(gHostSession.document, Utf8FromCodePage932, &obj, &error)) {
+            return Fail(run, "cannot write " + TypedPath(args.saveObj) + ": " + error, 4);
         }
+        if (!WriteWholeFile(args.saveObj, obj.data(), obj.size())) return FailToWrite(run, args.saveObj);
     }
     if (!args.render.empty()) {
         WatchStage("drawing the picture");
         const RenderPicture picture =
             BeforeAfterPicture(run->before, gHostSession.document, run->record, ViewCamera(args.view), args.renderWidth,
                                args.renderHeight, Utf8FromCodePage932);
-        if (!WriteRenderPng(picture, args.render)) {
-            return Fail(run, "cannot write " + TypedPath(args.render) + ": " + PathProblem(args.render), 4);
-        }
+        if (!WriteRenderPng(picture, args.render)) return FailToWrite(run, args.render);
     }
     return true;
 }

@@ -21,17 +21,38 @@ void ShowWindowError(const std::string& text) {
                 MB_OK | MB_ICONWARNING);
 }
 
+// The document's text for `path`: OBJ or the scene file; false with a reason when OBJ has no form for it.
+bool DocumentFileText(const std::string& path, std::string* text, std::string* error) {
+    if (IsObjPath(path)) return ObjText(gHostSession.document, Utf8FromCodePage932, text, error);
+    *text = SceneText(gHostSession.document, Utf8FromCodePage932);
+    return true;
+}
+
+// OBJ holds no frames, hierarchy or selection: a save that leaves some out
+// is asked first, naming them, and leaves the document marked unsaved.
 bool SaveSceneFile(const std::string& path) {
-    const std::string text = IsObjPath(path) ? ObjText(gHostSession.document, Utf8FromCodePage932)
-                                             : SceneText(gHostSession.document, Utf8FromCodePage932);
+    const std::string name = SceneFileName(path);
+    const HostWords& words = *gWindow.words;
+    const std::string lost =
+        IsObjPath(path) ? ObjLosses(gHostSession.document, Utf8FromCodePage932, *words.objLoss) : std::string();
+    if (!lost.empty()) {
+        const int answer = MessageBoxW(gWindow.window, WideFromUtf8(FilledText(words.objLossQuestion, name, lost)).c_str(),
+                                       WideFromUtf8(words.programName).c_str(), MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2);
+        if (answer != IDYES) return false;
+    }
+    std::string text, error;
+    if (!DocumentFileText(path, &text, &error)) {
+        ShowWindowError(FilledText(words.cannotWrite, path, error));
+        return false;
+    }
     if (!WriteWholeFile(path, text.data(), text.size())) {
-        ShowWindowError(FilledText(gWindow.words->cannotWrite, path, PathProblem(path)));
+        ShowWindowError(FilledText(words.cannotWrite, path, WriteProblem(path)));
         return false;
     }
     gWindow.scenePath = path;
     gWindow.history.steps[gWindow.history.position].file = path;
-    gWindow.savedStep = gWindow.history.steps[gWindow.history.position].id;
-    ShowStatus(FilledText(gWindow.words->saved, SceneFileName(path)));
+    if (lost.empty()) gWindow.savedStep = gWindow.history.steps[gWindow.history.position].id;
+    ShowStatus(lost.empty() ? FilledText(words.saved, name) : FilledText(words.objSavedWithout, name, lost));
     DocumentChanged();
     return true;
 }
