@@ -19,8 +19,8 @@ enum HostLanguage { kHostEnglish, kHostJapanese };
 // answers it is spoken to in Japanese.
 const unsigned int kJapaneseInterfaceVersion = 0x249;
 
-// One language's texts of the host. Defined once per language, in HostWordsEn.cpp and HostWordsJa.cpp; read by
-// the window's parts and the file dialogs through the window's record.
+// One language's texts of the host. Written once per language, in HostWordsEn.cpp and HostWordsJa.cpp; read by
+// the window's parts and its file dialogs through the window's record (gWindow.words).
 struct HostWords {
     const char* programName;  // the title's end and the caption of the host's own boxes
     const char* untitled;     // the document's name without a scene file
