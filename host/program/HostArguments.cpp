@@ -152,6 +152,13 @@ bool ApplyInteractive(const std::string&, HostArguments* args, std::string*) {
 
 bool ApplyNoVertexLog(const std::string&, HostArguments* args, std::string*) {
     args->vertexLog = false;
+    args->vertexLogGiven = true;
+    return true;
+}
+
+bool ApplyVertexLog(const std::string&, HostArguments* args, std::string*) {
+    args->vertexLog = true;
+    args->vertexLogGiven = true;
     return true;
 }
 
@@ -267,6 +274,7 @@ const HostOption kHostOptions[] = {
     {"--save-obj",      "FILE.obj",               kPathValue, kFormOptional,       ApplySaveObj},
     {"--interactive",   "",                       kNoValue,   kFormOptional,       ApplyInteractive},
     {"--no-vertex-log", "",                       kNoValue,   kFormOptional,       ApplyNoVertexLog},
+    {"--vertex-log",    "",                       kNoValue,   kFormOptional,       ApplyVertexLog},
     {"--render",        "FILE.png",               kPathValue, kFormOptional,       ApplyRender},
     {"--view",          "iso|front|top|right",    kWordValue, kFormOptional,       ApplyView},
     {"--render-size",   "WxH",                    kWordValue, kFormOptional,       ApplyRenderSize},
@@ -324,6 +332,9 @@ bool ParseHostArguments(const std::vector<std::string>& words, bool ownDisplay, 
     if (!args->list && !args->interactive && (args->scene.empty() || !args->hasMenu)) {
         return Refuse("--scene and --menu are needed", error);
     }
+    // A session's record holds what a person did, not a call per vertex of every command: 640 MB on a
+    // mesh of a million vertices.
+    if (args->interactive && !args->vertexLogGiven) args->vertexLog = false;
     // Answers without any --menu have no entry to go to.
     if (!args->hasMenu) args->menus.clear();
     return true;

@@ -42,10 +42,12 @@ struct HostArguments {
     bool interactive = false;        // the host window: a person runs commands and answers
     std::string settingsDir;         // UTF-8; empty: a fresh temporary folder
     unsigned int hostVersion = kDefaultHostVersion;  // passed to MQCheckVersion
-    std::string out;  // UTF-8; empty: standard output (an interactive session's record: not written)
-    std::string saveObj;                             // UTF-8; empty: no OBJ file of the document after the run
+    std::string out;        // UTF-8; empty: standard output (an interactive session's record: not written)
+    std::string saveObj;    // UTF-8; empty: no OBJ file of the document after the run
     bool vertexLog = true;  // false: vertex, face-point and selection calls are left out of "calls" (large scenes)
-    std::string render;     // UTF-8; empty: no before-and-after picture
+    bool vertexLogGiven = false;            // --vertex-log or --no-vertex-log was given: an --interactive session logs
+                                            // those calls only with --vertex-log
+    std::string render;                     // UTF-8; empty: no before-and-after picture
     RenderViewKind view = kViewIso;         // the picture's view
     bool viewGiven = false;                 // --view was given: it wins over the window's kept view
     int renderWidth = kRenderDefaultWidth;  // the picture's size in pixels

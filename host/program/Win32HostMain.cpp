@@ -187,6 +187,8 @@ bool UseSettingsFolder(HostRun* run) {
 bool RunWindowSession(HostRun* run) {
     const HostArguments& args = run->args;
     UseHostWindowState(run->lastingFolder + "\\window.txt", !args.viewGiven);
+    // The host speaks the plug-in's language: its edition's, or that of the interface version it answers.
+    UseHostWindowLanguage(HostLanguageOf(args.edition, run->plugin.checkVersion(args.hostVersion)));
     if (!OpenHostWindow(run->plugin, args.scene, args.view)) {
         if (run->ownFolder) RemoveSettingsFolder(args.settingsDir);
         return Fail(run, "cannot create the main window" + DisplayWords(), 3);

@@ -134,6 +134,32 @@ TEST(HostArguments, ReadsEachValue) {
     EXPECT_TRUE(help.help) << "--help ends the parse: what follows is not looked at";
 }
 
+TEST(HostArguments, AnInteractiveSessionLogsVertexCallsOnlyWhenAsked) {
+    struct Case {
+        const char* words;
+        bool vertexLog;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"--scene s.json --menu simple",                                   true},
+        {"--scene s.json --menu simple --no-vertex-log",                   false},
+        {"--interactive",                                                  false},
+        {"--interactive --vertex-log",                                     true},
+        {"--vertex-log --interactive",                                     true},
+        {"--interactive --no-vertex-log",                                  false},
+        {"--interactive --no-vertex-log --vertex-log",                     true},
+        {"--scene s.json --menu simple --vertex-log --no-vertex-log",      false},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        HostArguments args;
+        std::string error;
+        const std::string line = std::string("--edition en ") + c.words;
+        ASSERT_TRUE(ParseHostArguments(Words(line), false, &args, &error)) << line << ": " << error;
+        EXPECT_EQ(args.vertexLog, c.vertexLog) << line << ": the last of the two options wins, else the kind of run";
+    }
+}
+
 TEST(HostArguments, RefusalsNameTheFault) {
     struct Case {
         const char* words;
