@@ -116,6 +116,19 @@ void PreparePanel(const RenderPanel& panel, const RenderFrame& frame, PanelWork*
     }
     work->points.reset(new ScreenVertex[total]);
     work->fixed.reset(new FixedPoint[total]);
+    bool selected[kMarkKinds] = {false, false};
+    for (const std::unique_ptr<HostObject>& object : document.objects) {
+        if (!object) continue;
+        selected[kMarkFace] = selected[kMarkFace] || !object->selectedFaces.empty();
+        selected[kMarkVertex] = selected[kMarkVertex] || !object->selectedVertices.empty();
+    }
+    work->selectedFaces = selected[kMarkFace];
+    work->marksWidth = work->clip.right - work->clip.left + 2 * kMarkBorder;
+    work->marksHeight = work->clip.bottom - work->clip.top + 2 * kMarkBorder;
+    for (int kind = 0; kind < kMarkKinds; ++kind) {
+        if (!selected[kind] || work->marksWidth <= 2 * kMarkBorder || work->marksHeight <= 2 * kMarkBorder) continue;
+        work->marks[kind].reset(new std::atomic<unsigned char>[size_t(work->marksWidth) * size_t(work->marksHeight)]());
+    }
     // Runs of about kChunkSize, across objects: a scene of many small objects makes few runs.
     size_t vertexFill = kChunkSize, faceFill = kChunkSize;
     for (size_t i = 0; i < document.objects.size(); ++i) {
@@ -134,15 +147,16 @@ void PreparePanel(const RenderPanel& panel, const RenderFrame& frame, PanelWork*
     }
 }
 
-void ProjectVertices(PanelWork* work, const VertexChunk& chunk) {
+void ProjectVertices(PanelWork* work, VertexChunk* chunk) {
     const RenderCamera& camera = work->panel->camera;
     const double scale = camera.scale;
     const RenderVector right{camera.right.x * scale, camera.right.y * scale, camera.right.z * scale};
     const RenderVector up{camera.up.x * scale, camera.up.y * scale, camera.up.z * scale};
     const RenderVector back{work->back.x * scale, work->back.y * scale, work->back.z * scale};
-    for (const Span& span : chunk.spans) {
+    for (const Span& span : chunk->spans) {
         const HostObject& object = *work->panel->scene.document->objects[size_t(span.object)];
         const size_t first = work->first[size_t(span.object)];
+        const bool anySelected = !object.selectedVertices.empty();
         for (size_t i = span.begin; i < span.end; ++i) {
             const double x = object.vertices[i].x, y = object.vertices[i].y, z = object.vertices[i].z;
             ScreenVertex v{camera.offsetX + (x * right.x + y * right.y + z * right.z),
@@ -150,6 +164,9 @@ void ProjectVertices(PanelWork* work, const VertexChunk& chunk) {
             if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) v.x = std::nan("");
             work->points[first + i] = v;
             work->fixed[first + i] = Fixed(v);
+            if (anySelected && Usable(v) && object.selectedVertices.count(int(i))) {
+                Mark(*work, SquarePixel(v.x), SquarePixel(v.y), kMarkVertex, &chunk->marked);
+            }
         }
     }
 }
@@ -161,9 +178,6 @@ void CollectSelection(PanelWork* work) {
         if (!object) continue;
         const ScreenVertex* projected = work->points.get() + work->first[i];
         const int count = int(object->vertices.size());
-        for (int f : object->selectedFaces) {
-            if (f < int(object->faces.size())) work->selectedFaces.push_back(SelectedFace{int(i), f});
-        }
         for (const std::pair<int, int>& line : object->selectedLines) {
             if (line.first < 0 || line.first >= int(object->faces.size())) continue;
             const HostFaceList::Face face = object->faces[size_t(line.first)];
@@ -175,14 +189,16 @@ void CollectSelection(PanelWork* work) {
                                                          ScreenPoint{projected[b].x, projected[b].y}));
         }
     }
-    for (size_t i = 0; i < document.objects.size(); ++i) {
-        const HostObject* object = document.objects[i].get();
-        if (!object) continue;
-        const ScreenVertex* projected = work->points.get() + work->first[i];
-        for (int v : object->selectedVertices) {
-            if (v < int(object->vertices.size()) && Usable(projected[v])) {
-                work->selectedVertices.push_back(ScreenPoint{projected[v].x, projected[v].y});
-            }
-        }
-    }
+}
+
+void Mark(const PanelWork& work, int x, int y, int kind, int* marked) {
+    const int mx = x - (work.clip.left - kMarkBorder), my = y - (work.clip.top - kMarkBorder);
+    if (!work.marks[kind] || mx < 0 || my < 0 || mx >= work.marksWidth || my >= work.marksHeight) return;
+    work.marks[kind][size_t(my) * size_t(work.marksWidth) + size_t(mx)].store(1, std::memory_order_relaxed);
+    *marked |= 1 << kind;
+}
+
+int SquarePixel(double coordinate) {
+    const double limit = 1e9;
+    return int(std::lround(std::max(-limit, std::min(limit, coordinate))));
 }
