@@ -22,16 +22,20 @@ def ratio_target(name):
     return 1.5
 
 
-def load(path):
+def wanted_entries(path, counter):
+    """The entries that carry `counter`: each benchmark's median when there are repetitions, else its runs."""
     entries = json.load(open(path, encoding="utf-8"))["benchmarks"]
     medians = any(e.get("aggregate_name") == "median" for e in entries)
-    runs = {}
     for entry in entries:
-        if "nsPerVertex" not in entry:
+        if counter not in entry:
             continue
-        wanted = entry.get("aggregate_name") == "median" if medians else entry.get("run_type", "iteration") == "iteration"
-        if not wanted:
-            continue
+        if (entry.get("aggregate_name") == "median") if medians else entry.get("run_type", "iteration") == "iteration":
+            yield entry
+
+
+def load(path):
+    runs = {}
+    for entry in wanted_entries(path, "nsPerVertex"):
         parts = entry["run_name"].split("/")
         pass_name = "/".join(p for p in parts if not p.isdigit() and p != "manual_time")
         size = next(int(p) for p in parts if p.isdigit())
@@ -40,16 +44,11 @@ def load(path):
 
 
 def load_render(path):
-    """The window's orbit steps (RenderOrbitStep), by vertex count: the median when there are repetitions."""
-    entries = json.load(open(path, encoding="utf-8"))["benchmarks"]
-    medians = any(e.get("aggregate_name") == "median" for e in entries)
+    """The window's orbit steps (RenderOrbitStep), by vertex count."""
     steps = {}
-    for entry in entries:
-        if "allSelectedMs" not in entry:
-            continue
-        wanted = entry.get("aggregate_name") == "median" if medians else entry.get("run_type", "iteration") == "iteration"
-        if wanted:
-            steps[next(int(p.split(":")[-1]) for p in entry["run_name"].split("/") if p.split(":")[-1].isdigit())] = entry
+    for entry in wanted_entries(path, "allSelectedMs"):
+        words = [p.split(":")[-1] for p in entry["run_name"].split("/")]
+        steps[next(int(w) for w in words if w.isdigit())] = entry
     return steps
 
 
