@@ -174,19 +174,18 @@ void PaintPicture(const RenderPicture& picture, int threads, RenderFrame* frame)
         PreparePanel(panel, *frame, &work);
         const int rows = work.clip.bottom - work.clip.top;
         if (rows <= 0 || work.clip.right <= work.clip.left) continue;
+        // Bands of rows, more than threads so that a busy band does not hold the others up.
+        work.bands = std::max(1, std::min(4 * threads, rows / 8));
         InParallel(threads, work.vertexChunks.size(), [&](size_t k) { ProjectVertices(&work, &work.vertexChunks[k]); });
         if (panel.scene.document) CollectSelection(&work);
         InParallel(threads, work.faceChunks.size(), [&](size_t k) { SortFaces(work, &work.faceChunks[k]); });
         for (const VertexChunk& chunk : work.vertexChunks) work.marked |= chunk.marked;
         for (const FaceChunk& chunk : work.faceChunks) work.marked |= chunk.marked;
         if (panel.scene.document) LeaveOutRepeatedFaces(&work);
-        // Bands of rows, more than threads so that a busy band does not hold the others up.
-        const int bands = std::max(1, std::min(4 * threads, rows / 8));
-        InParallel(threads, size_t(bands), [&](size_t k) {
+        InParallel(threads, size_t(work.bands), [&](size_t k) {
             Scratch scratch;
-            Band rowsOf{frame, work.clip, &scratch};
-            rowsOf.clip.top = work.clip.top + int(int64_t(rows) * int64_t(k) / bands);
-            rowsOf.clip.bottom = work.clip.top + int(int64_t(rows) * int64_t(k + 1) / bands);
+            Band rowsOf{frame, work.clip, &scratch, int(k)};
+            BandRows(work, int(k), &rowsOf.clip.top, &rowsOf.clip.bottom);
             RasterRows(work, rowsOf);
             ResolveRows(work, rowsOf);
         });

@@ -191,7 +191,10 @@ void ResolveRows(const PanelWork& work, const Band& band) {
     DrawWorld(work, band);
     if (work.selectedFaces) TintSelection(band);
     DrawMarks(work, band, kMarkFace, kRenderSelectionMinimum / 2, Blended(kRenderBackground, kRenderFaceAlpha), kRenderHighlight);
-    for (const ScreenSegment& line : work.selectedLines) {
+    const std::vector<int> none;
+    const std::vector<int>& lines = work.bandLines.empty() ? none : work.bandLines[size_t(band.index)];
+    for (int k : lines) {
+        const ScreenSegment& line = work.selectedLines[size_t(k)];
         if (std::fabs(line.a.x - line.b.x) < 0.5 && std::fabs(line.a.y - line.b.y) < 0.5) {
             Square(band, line.a, kRenderMarkerSize, kRenderHighlight, 255);
         } else {

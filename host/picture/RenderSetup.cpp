@@ -68,6 +68,19 @@ void AddSpans(int object, size_t count, std::vector<Chunk>* chunks, size_t* fill
     }
 }
 
+// The band whose rows hold `row`, a row of the panel.
+int BandOf(const PanelWork& work, int row) {
+    const int64_t rows = work.clip.bottom - work.clip.top;
+    int k = int(int64_t(row - work.clip.top) * work.bands / std::max<int64_t>(1, rows));
+    k = std::max(0, std::min(work.bands - 1, k));
+    int top = 0, bottom = 0;
+    for (BandRows(work, k, &top, &bottom); row < top && k > 0; BandRows(work, --k, &top, &bottom)) {
+    }
+    for (; row >= bottom && k < work.bands - 1; BandRows(work, ++k, &top, &bottom)) {
+    }
+    return k;
+}
+
 }  // namespace
 
 bool Usable(const ScreenVertex& v) { return !std::isnan(v.x); }
@@ -173,6 +186,10 @@ void ProjectVertices(PanelWork* work, VertexChunk* chunk) {
 
 void CollectSelection(PanelWork* work) {
     const HostDocument& document = *work->panel->scene.document;
+    const Clip& clip = work->clip;
+    work->bandLines.assign(size_t(work->bands), std::vector<int>());
+    // A selected line's pixels, a square's for one of no length, lie this near its segment.
+    const double reach = std::max(kRenderSelectedLineWidth, kRenderMarkerSize) + 2.0;
     for (size_t i = 0; i < document.objects.size(); ++i) {
         const HostObject* object = document.objects[i].get();
         if (!object) continue;
@@ -185,10 +202,29 @@ void CollectSelection(PanelWork* work) {
             if (line.second < 0 || line.second >= points) continue;
             const int a = face[line.second], b = face[(line.second + 1) % points];
             if (a < 0 || b < 0 || a >= count || b >= count || !Usable(projected[a]) || !Usable(projected[b])) continue;
-            work->selectedLines.push_back(AtLeastMinimum(ScreenPoint{projected[a].x, projected[a].y},
-                                                         ScreenPoint{projected[b].x, projected[b].y}));
+            const ScreenSegment segment =
+                AtLeastMinimum(ScreenPoint{projected[a].x, projected[a].y}, ScreenPoint{projected[b].x, projected[b].y});
+            const double top = std::min(segment.a.y, segment.b.y) - reach, bottom = std::max(segment.a.y, segment.b.y) + reach;
+            const double left = std::min(segment.a.x, segment.b.x) - reach, right = std::max(segment.a.x, segment.b.x) + reach;
+            if (!(bottom >= clip.top && top < clip.bottom && right >= clip.left && left < clip.right)) continue;
+            const int first = std::max(clip.top, int(std::floor(std::max(top, -1e9))));
+            const int last = std::min(clip.bottom - 1, int(std::ceil(std::min(bottom, 1e9))));
+            const int index = int(work->selectedLines.size());
+            work->selectedLines.push_back(segment);
+            for (int k = BandOf(*work, first); k < work->bands; ++k) {
+                int bandTop = 0, bandBottom = 0;
+                BandRows(*work, k, &bandTop, &bandBottom);
+                if (bandTop > last) break;
+                work->bandLines[size_t(k)].push_back(index);
+            }
         }
     }
+}
+
+void BandRows(const PanelWork& work, int band, int* top, int* bottom) {
+    const int64_t rows = work.clip.bottom - work.clip.top;
+    *top = work.clip.top + int(rows * band / work.bands);
+    *bottom = work.clip.top + int(rows * (band + 1) / work.bands);
 }
 
 void Mark(const PanelWork& work, int x, int y, int kind, int* marked) {

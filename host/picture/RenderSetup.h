@@ -103,7 +103,9 @@ struct PanelWork {
     std::unique_ptr<std::atomic<unsigned char>[]> marks[kMarkKinds];
     int marksWidth = 0, marksHeight = 0;
     int marked = 0;                            // which kinds were marked anywhere, once the threads are joined
+    int bands = 1;                             // bands of rows the panel is drawn in (BandRows)
     std::vector<ScreenSegment> selectedLines;  // already at their least length
+    std::vector<std::vector<int>> bandLines;   // for each band, the selected lines that may reach its rows
     std::vector<ScreenArrow> arrows;           // local axes, the current object's last
 };
 
@@ -120,6 +122,7 @@ struct Band {
     RenderFrame* frame;
     Clip clip;         // the panel's area, cut to the band's rows
     Scratch* scratch;  // the drawing thread's own
+    int index;         // of the panel's bands, from the top
     size_t At(int x, int y) const { return size_t(y) * size_t(frame->width) + size_t(x); }
 };
 
@@ -128,7 +131,8 @@ struct Band {
 void PreparePanel(const RenderPanel& panel, const RenderFrame& frame, PanelWork* work);
 // A run of vertices, exactly and in fixed point, the selected ones marked.
 void ProjectVertices(PanelWork* work, VertexChunk* chunk);
-void CollectSelection(PanelWork* work);  // the selected lines on the screen, once projected
+void CollectSelection(PanelWork* work);  // the selected lines on the screen, once projected, each in the bands it reaches
+void BandRows(const PanelWork& work, int band, int* top, int* bottom);  // the rows [top, bottom) of a band
 // The pixel of a square's centre: the nearest, as far out as an int holds.
 int SquarePixel(double coordinate);
 // Marks a square of `kind` centred on pixel (x, y), when it reaches the panel; its bit into *marked.

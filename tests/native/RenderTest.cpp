@@ -806,6 +806,8 @@ TEST(RenderRaster, RowsSharedAmongThreadsGiveTheSameFrame) {
     // Least-size squares and vertex markers on and across the bands' rows.
     for (int f = 3000; f < 12000; f += 37) document.objects[0]->selectedFaces.insert(f);
     for (int v = 5000; v < 9000; v += 53) document.objects[0]->selectedVertices.insert(v);
+    for (int f = 4000; f < 10000; f += 41) document.objects[0]->selectedLines.insert({f, f % 4});
+    document.objects[2]->selectedLines.insert({1, 2});
     document.objects[1]->selectedFaces.insert(2);
     document.objects[1]->selectedLines.insert({0, 1});
     document.objects[1]->selectedVertices.insert(3);
