@@ -35,10 +35,13 @@ void SortFaces(const PanelWork& work, const Span& span, FaceChunk* chunk) {
     const FixedPoint* fixed = work.fixed.get() + work.first[size_t(span.object)];
     const ScreenVertex* projected = work.points.get() + work.first[size_t(span.object)];
     const int count = int(object.vertices.size());
-    const bool anySelected = !object.selectedFaces.empty();
+    const bool anySelected = !object.selectedFaces.empty(), lines = DenseLines(object);
     const int64_t top = int64_t(work.clip.top) - 3, bottom = int64_t(work.clip.bottom) + 3;
     const int32_t small = int32_t(kRenderFadeNarrow / 2 * kSubpixel);
     for (size_t f = span.begin; f < span.end; ++f) {
+        for (int e = 0; lines && e < int(object.faces[f].size()); ++e) {
+            if (object.selectedLines.count({int(f), e})) BinLine(work, object, projected, int(f), e, &chunk->lines);
+        }
         // GatherFace's box, without keeping the points: this runs once for every face.
         FaceBox box;
         int n = 0;

@@ -183,6 +183,19 @@ void DrawMarks(const PanelWork& work, const Band& band, int kind, int reach, Ren
     }
 }
 
+// The selected lines that reach the band, at least the least length, 3 pixels wide; a square where one has none.
+void DrawLines(const LineBins& bins, const Band& band) {
+    if (bins.bands.empty()) return;
+    for (int k : bins.bands[size_t(band.index)]) {
+        const ScreenSegment& line = bins.lines[size_t(k)];
+        if (std::fabs(line.a.x - line.b.x) < 0.5 && std::fabs(line.a.y - line.b.y) < 0.5) {
+            Square(band, line.a, kRenderMarkerSize, kRenderHighlight, 255);
+        } else {
+            OverlayLine(band, line.a, line.b, kRenderSelectedLineWidth, kRenderHighlight);
+        }
+    }
+}
+
 }  // namespace
 
 void ResolveRows(const PanelWork& work, const Band& band) {
@@ -191,16 +204,8 @@ void ResolveRows(const PanelWork& work, const Band& band) {
     DrawWorld(work, band);
     if (work.selectedFaces) TintSelection(band);
     DrawMarks(work, band, kMarkFace, kRenderSelectionMinimum / 2, Blended(kRenderBackground, kRenderFaceAlpha), kRenderHighlight);
-    const std::vector<int> none;
-    const std::vector<int>& lines = work.bandLines.empty() ? none : work.bandLines[size_t(band.index)];
-    for (int k : lines) {
-        const ScreenSegment& line = work.selectedLines[size_t(k)];
-        if (std::fabs(line.a.x - line.b.x) < 0.5 && std::fabs(line.a.y - line.b.y) < 0.5) {
-            Square(band, line.a, kRenderMarkerSize, kRenderHighlight, 255);
-        } else {
-            OverlayLine(band, line.a, line.b, kRenderSelectedLineWidth, kRenderHighlight);
-        }
-    }
+    DrawLines(work.lines, band);
+    for (const FaceChunk& chunk : work.faceChunks) DrawLines(chunk.lines, band);
     DrawMarks(work, band, kMarkVertex, kRenderMarkerSize / 2, kRenderHighlight, kRenderHighlight);
     for (const ScreenArrow& arrow : work.arrows) DrawArrow(band, arrow);
     const RenderPanel& panel = *work.panel;

@@ -186,38 +186,45 @@ void ProjectVertices(PanelWork* work, VertexChunk* chunk) {
 
 void CollectSelection(PanelWork* work) {
     const HostDocument& document = *work->panel->scene.document;
-    const Clip& clip = work->clip;
-    work->bandLines.assign(size_t(work->bands), std::vector<int>());
-    // A selected line's pixels, a square's for one of no length, lie this near its segment.
-    const double reach = std::max(kRenderSelectedLineWidth, kRenderMarkerSize) + 2.0;
     for (size_t i = 0; i < document.objects.size(); ++i) {
         const HostObject* object = document.objects[i].get();
-        if (!object) continue;
+        if (!object || DenseLines(*object)) continue;
         const ScreenVertex* projected = work->points.get() + work->first[i];
-        const int count = int(object->vertices.size());
         for (const std::pair<int, int>& line : object->selectedLines) {
-            if (line.first < 0 || line.first >= int(object->faces.size())) continue;
-            const HostFaceList::Face face = object->faces[size_t(line.first)];
-            const int points = int(face.size());
-            if (line.second < 0 || line.second >= points) continue;
-            const int a = face[line.second], b = face[(line.second + 1) % points];
-            if (a < 0 || b < 0 || a >= count || b >= count || !Usable(projected[a]) || !Usable(projected[b])) continue;
-            const ScreenSegment segment =
-                AtLeastMinimum(ScreenPoint{projected[a].x, projected[a].y}, ScreenPoint{projected[b].x, projected[b].y});
-            const double top = std::min(segment.a.y, segment.b.y) - reach, bottom = std::max(segment.a.y, segment.b.y) + reach;
-            const double left = std::min(segment.a.x, segment.b.x) - reach, right = std::max(segment.a.x, segment.b.x) + reach;
-            if (!(bottom >= clip.top && top < clip.bottom && right >= clip.left && left < clip.right)) continue;
-            const int first = std::max(clip.top, int(std::floor(std::max(top, -1e9))));
-            const int last = std::min(clip.bottom - 1, int(std::ceil(std::min(bottom, 1e9))));
-            const int index = int(work->selectedLines.size());
-            work->selectedLines.push_back(segment);
-            for (int k = BandOf(*work, first); k < work->bands; ++k) {
-                int bandTop = 0, bandBottom = 0;
-                BandRows(*work, k, &bandTop, &bandBottom);
-                if (bandTop > last) break;
-                work->bandLines[size_t(k)].push_back(index);
-            }
+            BinLine(*work, *object, projected, line.first, line.second, &work->lines);
         }
+    }
+}
+
+bool DenseLines(const HostObject& object) {
+    return !object.selectedLines.empty() && object.selectedLines.size() * 8 >= object.faces.size();
+}
+
+void BinLine(const PanelWork& work, const HostObject& object, const ScreenVertex* projected, int face, int edge, LineBins* bins) {
+    if (face < 0 || face >= int(object.faces.size())) return;
+    const HostFaceList::Face points = object.faces[size_t(face)];
+    const int n = int(points.size()), count = int(object.vertices.size());
+    if (edge < 0 || edge >= n) return;
+    const int a = points[edge], b = points[(edge + 1) % n];
+    if (a < 0 || b < 0 || a >= count || b >= count || !Usable(projected[a]) || !Usable(projected[b])) return;
+    const ScreenSegment segment =
+        AtLeastMinimum(ScreenPoint{projected[a].x, projected[a].y}, ScreenPoint{projected[b].x, projected[b].y});
+    // A selected line's pixels, a square's for one of no length, lie this near its segment.
+    const double reach = std::max(kRenderSelectedLineWidth, kRenderMarkerSize) + 2.0;
+    const Clip& clip = work.clip;
+    const double top = std::min(segment.a.y, segment.b.y) - reach, bottom = std::max(segment.a.y, segment.b.y) + reach;
+    const double left = std::min(segment.a.x, segment.b.x) - reach, right = std::max(segment.a.x, segment.b.x) + reach;
+    if (!(bottom >= clip.top && top < clip.bottom && right >= clip.left && left < clip.right)) return;
+    const int first = std::max(clip.top, int(std::floor(std::max(top, -1e9))));
+    const int last = std::min(clip.bottom - 1, int(std::ceil(std::min(bottom, 1e9))));
+    if (bins->bands.empty()) bins->bands.resize(size_t(work.bands));
+    const int index = int(bins->lines.size());
+    bins->lines.push_back(segment);
+    for (int k = BandOf(work, first); k < work.bands; ++k) {
+        int bandTop = 0, bandBottom = 0;
+        BandRows(work, k, &bandTop, &bandBottom);
+        if (bandTop > last) break;
+        bins->bands[size_t(k)].push_back(index);
     }
 }
 

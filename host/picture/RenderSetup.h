@@ -45,6 +45,13 @@ struct FaceRef {
     bool tinted = false;      // selected, and not drawn as a square of the least size: tinted and outlined
 };
 
+// Selected lines on the screen, already at their least length, and for each band of rows those that may reach
+// it. Written by BinLine.
+struct LineBins {
+    std::vector<ScreenSegment> lines;
+    std::vector<std::vector<int>> bands;  // indices into `lines`; empty until a line is binned
+};
+
 // Faces or vertices [begin, end) of one object.
 struct Span {
     int object = 0;
@@ -57,6 +64,7 @@ struct FaceChunk {
     std::vector<Span> spans;
     std::vector<FaceRef> faces;
     int marked = 0;  // which kinds of mark its faces set, a bit (1 << kind) each
+    LineBins lines;  // the selected lines of its faces, of objects with many (DenseLines)
 };
 
 // About kChunkSize vertices in a row, projected by one thread.
@@ -102,11 +110,10 @@ struct PanelWork {
     // the scene is selected.
     std::unique_ptr<std::atomic<unsigned char>[]> marks[kMarkKinds];
     int marksWidth = 0, marksHeight = 0;
-    int marked = 0;                            // which kinds were marked anywhere, once the threads are joined
-    int bands = 1;                             // bands of rows the panel is drawn in (BandRows)
-    std::vector<ScreenSegment> selectedLines;  // already at their least length
-    std::vector<std::vector<int>> bandLines;   // for each band, the selected lines that may reach its rows
-    std::vector<ScreenArrow> arrows;           // local axes, the current object's last
+    int marked = 0;                   // which kinds were marked anywhere, once the threads are joined
+    int bands = 1;                    // bands of rows the panel is drawn in (BandRows)
+    LineBins lines;                   // the selected lines of objects with few; FaceChunk's hold the others
+    std::vector<ScreenArrow> arrows;  // local axes, the current object's last
 };
 
 // Room one thread reuses from face to face.
@@ -131,7 +138,14 @@ struct Band {
 void PreparePanel(const RenderPanel& panel, const RenderFrame& frame, PanelWork* work);
 // A run of vertices, exactly and in fixed point, the selected ones marked.
 void ProjectVertices(PanelWork* work, VertexChunk* chunk);
-void CollectSelection(PanelWork* work);  // the selected lines on the screen, once projected, each in the bands it reaches
+// The selected lines of objects with few of them on the screen, once projected, each in the bands it reaches.
+void CollectSelection(PanelWork* work);
+// Whether an object has so many selected lines that its faces are asked for theirs, run by run, rather than its
+// set walked on one thread.
+bool DenseLines(const HostObject& object);
+// Edge `edge` of the object's face `face` on the screen, into the bins of the bands it reaches, when it is
+// a line of the face and reaches the panel.
+void BinLine(const PanelWork& work, const HostObject& object, const ScreenVertex* projected, int face, int edge, LineBins* bins);
 void BandRows(const PanelWork& work, int band, int* top, int* bottom);  // the rows [top, bottom) of a band
 // The pixel of a square's centre: the nearest, as far out as an int holds.
 int SquarePixel(double coordinate);
