@@ -2,6 +2,8 @@
 
 #include <climits>
 
+#include "host/files/Plural.h"
+
 namespace {
 
 const char kSelectForms[] =
@@ -36,10 +38,6 @@ bool SplitList(const std::string& text, size_t begin, size_t end, std::vector<st
         if (comma == end) return true;
         start = comma + 1;
     }
-}
-
-std::string Plural(size_t count, const char* one, const char* many) {
-    return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
 // The slot an object choice names; -1 with the reason in `error`.

@@ -11,6 +11,7 @@
 #include "host/files/CommandLineSelection.h"
 #include "host/picture/RenderScene.h"
 #include "host/picture/RenderView.h"
+#include "host/validator/ValidatorPlan.h"
 
 const unsigned int kDefaultHostVersion = 0x4000;  // passed to MQCheckVersion when none is given
 const unsigned int kDefaultTimeoutSeconds = 60;   // no progress for this long ends a run
@@ -51,6 +52,11 @@ struct HostArguments {
     int renderHeight = kRenderDefaultHeight;
     unsigned int timeoutSeconds = kDefaultTimeoutSeconds;  // no progress for this long ends the run; 0 = never
     bool help = false;                                     // print the usage only
+    std::string validate;                                  // UTF-8 path of a DLL to validate; empty: no validation
+    unsigned long long seed = 1;                           // the validator's seed
+    int strictness = kDefaultStrictness;                   // the validator's strictness, 1 to 10
+    std::string report;                                    // UTF-8; empty: no JSON report of the validation
+    bool validatorOptions = false;                         // --seed, --strictness or --report was given
 };
 
 // What an option takes after it.

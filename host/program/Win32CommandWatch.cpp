@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "host/program/Win32Automation.h"
+#include "host/program/Win32GdiGuards.h"
 #include "resources/ResourceIds.h"
 
 namespace {
@@ -61,14 +62,13 @@ void WidenForCaption(HWND box) {
     NONCLIENTMETRICSW metrics = {};
     metrics.cbSize = sizeof metrics;
     if (length <= 0 || !SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) return;
-    HFONT font = CreateFontIndirectW(&metrics.lfCaptionFont);
-    HDC dc = GetDC(box);
-    HGDIOBJ old = SelectObject(dc, font);
     SIZE text = {0, 0};
-    GetTextExtentPoint32W(dc, caption, length, &text);
-    SelectObject(dc, old);
-    ReleaseDC(box, dc);
-    DeleteObject(font);
+    {
+        const GdiObjectGuard<HFONT> font(CreateFontIndirectW(&metrics.lfCaptionFont));
+        const WindowDcGuard dc(box);
+        const SelectedObjectGuard selected(dc.dc, font.handle);
+        GetTextExtentPoint32W(dc.dc, caption, length, &text);
+    }
     // The caption's text, the close button and the frame on both sides, with room to spare.
     const int needed = text.cx + metrics.iCaptionWidth * 2 + GetSystemMetrics(SM_CXFIXEDFRAME) * 2 + 24;
     RECT frame;

@@ -10,7 +10,9 @@
 // selection's counts and the last frame's paint time. It works on
 // gHostSession.document and is the window that MQ_GetWindowHandle gives.
 // Its pictures are painted off its thread (Win32WindowPainter.h); a click
-// on a face reads the frame's id buffer.
+// on a face reads the frame's id buffer. Its parts are the Win32Window*
+// files, one a concern (menus, picking, files, texts, settings, view,
+// commands, procedure), over the one record of Win32WindowRecord.h.
 #pragma once
 
 #include <string>

@@ -1,10 +1,9 @@
 #include "host/program/Win32Render.h"
 
-#include <windows.h>
-
 #include <algorithm>
 #include <thread>
 
+#include "host/program/Win32GdiGuards.h"
 #include "host/program/Win32Screenshot.h"
 #include "host/program/Win32Text.h"
 
@@ -33,11 +32,10 @@ HFONT MakeFont(int height, int weight) {
 }
 
 void PutText(HDC dc, HFONT font, const std::string& text, int x, int y, UINT align) {
-    HGDIOBJ old = SelectObject(dc, font);
+    const SelectedObjectGuard selected(dc, font);
     SetTextAlign(dc, align | TA_TOP);
     const std::wstring wide = WideFromUtf8(text);
     TextOutW(dc, x, y, wide.c_str(), int(wide.size()));
-    SelectObject(dc, old);
 }
 
 // The rasteriser's RGB rows into the DIB's BGR rows, each padded to 4 bytes.
@@ -79,37 +77,31 @@ int RenderThreads() {
 void* PaintPictureBitmap(const RenderPicture& picture, RenderFrame* frame) {
     if (picture.width <= 0 || picture.height <= 0) return nullptr;
     PaintPicture(picture, RenderThreads(), frame);
-    HDC screen = GetDC(nullptr);
+    const WindowDcGuard screen(nullptr);
     void* bits = nullptr;
-    HBITMAP bitmap = MakeDib(screen, picture.width, picture.height, &bits);
-    HDC dc = CreateCompatibleDC(screen);
-    ReleaseDC(nullptr, screen);
-    if (!bitmap || !bits || !dc) {
-        if (bitmap) DeleteObject(bitmap);
-        if (dc) DeleteDC(dc);
-        return nullptr;
-    }
+    GdiObjectGuard<HBITMAP> bitmap(MakeDib(screen.dc, picture.width, picture.height, &bits));
+    const MemoryDcGuard memory(screen.dc);
+    if (!bitmap.handle || !bits || !memory.dc) return nullptr;
     CopyRows(*frame, bits);
-    HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
-    HFONT titleFont = MakeFont(kTitleFontHeight, FW_BOLD);
-    HFONT captionFont = MakeFont(kCaptionFontHeight, FW_NORMAL);
-    for (const RenderPanel& panel : picture.panels) WriteTexts(dc, panel, titleFont, captionFont);
-    GdiFlush();
-    DeleteObject(titleFont);
-    DeleteObject(captionFont);
-    SelectObject(dc, oldBitmap);
-    DeleteDC(dc);
-    return bitmap;
+    {
+        const SelectedObjectGuard selected(memory.dc, bitmap.handle);
+        const GdiObjectGuard<HFONT> titleFont(MakeFont(kTitleFontHeight, FW_BOLD));
+        const GdiObjectGuard<HFONT> captionFont(MakeFont(kCaptionFontHeight, FW_NORMAL));
+        for (const RenderPanel& panel : picture.panels) {
+            WriteTexts(memory.dc, panel, titleFont.handle, captionFont.handle);
+        }
+        GdiFlush();
+    }
+    return bitmap.Keep();
 }
 
 int PaintPictureRgb(const RenderPicture& picture, std::vector<unsigned char>* rgb) {
     RenderFrame frame;
-    HBITMAP bitmap = static_cast<HBITMAP>(PaintPictureBitmap(picture, &frame));
-    if (!bitmap) return 0;
+    const GdiObjectGuard<HBITMAP> bitmap(static_cast<HBITMAP>(PaintPictureBitmap(picture, &frame)));
+    if (!bitmap.handle) return 0;
     DIBSECTION section;
-    const int ok = GetObjectW(bitmap, sizeof(section), &section) == sizeof(section) && section.dsBm.bmBits;
+    const int ok = GetObjectW(bitmap.handle, sizeof(section), &section) == sizeof(section) && section.dsBm.bmBits;
     if (ok) *rgb = RgbFromDibRows(section.dsBm.bmBits, picture.width, picture.height);
-    DeleteObject(bitmap);
     return ok;
 }
 

@@ -2,11 +2,14 @@
 
 #include <windows.h>
 
-#include <cstdio>
+#include <string>
 
+#include "host/files/NumberText.h"
 #include "host/files/SceneJson.h"
-#include "host/program/Win32HostRunner.h"
+#include "host/program/Win32Automation.h"
+#include "host/program/Win32Clock.h"
 #include "host/program/Win32Plugin.h"
+#include "host/program/Win32SettingsFolders.h"
 #include "host/program/Win32Text.h"
 #include "host/session/HostProgress.h"
 #include "host/session/HostSession.h"
@@ -68,24 +71,10 @@ std::string TimingsAndEnd(const StageTimings& timings) {
     bool first = true;
     for (const auto& stage : stages) {
         if (stage.value < 0.0) continue;
-        char field[96];
-        std::snprintf(field, sizeof field, "%s\n    \"%s\": %.3f", first ? "" : ",", stage.name, stage.value);
-        fields += field;
+        fields += std::string(first ? "" : ",") + "\n    \"" + stage.name + "\": " + DecimalText(stage.value, 3);
         first = false;
     }
     return fields + (first ? "}\n}\n" : "\n  }\n}\n");
-}
-
-long long CounterNow() {
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    return now.QuadPart;
-}
-
-double MillisecondsSince(long long start) {
-    LARGE_INTEGER frequency;
-    QueryPerformanceFrequency(&frequency);
-    return double(CounterNow() - start) * 1000.0 / double(frequency.QuadPart);
 }
 
 // What the plug-in's boxes were, from the import log: the record of a command that has not returned.

@@ -1,12 +1,11 @@
 #include "host/program/Win32Screenshot.h"
 
-#include <windows.h>
-
 #include <cstdint>
 #include <vector>
 
 #include "host/files/PngFile.h"
 #include "host/program/Win32Files.h"
+#include "host/program/Win32GdiGuards.h"
 
 std::vector<uint8_t> RgbFromDibRows(const void* bits, int width, int height) {
     const int stride = (width * 3 + 3) & ~3;
@@ -44,21 +43,16 @@ int CaptureWindowPng(void* window, const std::string& path) {
     info.bmiHeader.biBitCount = 24;
     info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    HDC source = GetDC(hwnd);
-    HDC memory = CreateCompatibleDC(source);
-    HBITMAP bitmap = CreateDIBSection(source, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    int copied = 0;
-    if (bitmap && bits) {
-        HGDIOBJ old = SelectObject(memory, bitmap);
-        copied = BitBlt(memory, 0, 0, width, height, source, 0, 0, SRCCOPY);
-        GdiFlush();
-        SelectObject(memory, old);
-    }
     std::vector<uint8_t> rgb;
-    if (copied) rgb = RgbFromDibRows(bits, width, height);
-    if (bitmap) DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(hwnd, source);
-    if (!copied) return 0;
+    {
+        const WindowDcGuard source(hwnd);
+        const MemoryDcGuard memory(source.dc);
+        const GdiObjectGuard<HBITMAP> bitmap(CreateDIBSection(source.dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+        if (!bitmap.handle || !bits) return 0;
+        const SelectedObjectGuard selected(memory.dc, bitmap.handle);
+        if (!BitBlt(memory.dc, 0, 0, width, height, source.dc, 0, 0, SRCCOPY)) return 0;
+        GdiFlush();
+        rgb = RgbFromDibRows(bits, width, height);
+    }
     return WritePngFile(path, width, height, rgb);
 }

@@ -1,15 +1,14 @@
 #include "host/program/Win32WindowPainter.h"
 
-#include <windows.h>
-
 #include <algorithm>
-#include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <thread>
 
 #include "host/picture/RenderScene.h"
+#include "host/program/Win32Clock.h"
+#include "host/program/Win32GdiGuards.h"
 #include "host/program/Win32Render.h"
 #include "host/program/Win32Text.h"
 
@@ -17,7 +16,7 @@ namespace {
 
 // A painted frame: its bitmap for the window and its pixels' ids for picking.
 struct WindowFrame {
-    HBITMAP bitmap = nullptr;
+    GdiObjectGuard<HBITMAP> bitmap{nullptr};  // deleted with the frame
     RenderFrame frame;
     double milliseconds = 0.0;  // painting it took
     unsigned long asked = 0;    // the request it answers
@@ -62,7 +61,7 @@ void Paint() {
         } else {
             guard.unlock();
         }
-        const auto start = std::chrono::steady_clock::now();
+        const long long start = CounterNow();
         auto painted = std::make_unique<WindowFrame>();
         painted->asked = asked;
         if (view.width > 0 && view.height > 0) {
@@ -71,14 +70,13 @@ void Paint() {
                 view.fixedCamera
                     ? ComposeCameraPicture(panels, view.camera, view.width, view.height)
                     : ComposePicture(panels, OrbitCamera(view.azimuth, view.elevation), view.width, view.height, view.zoom);
-            painted->bitmap = static_cast<HBITMAP>(PaintPictureBitmap(picture, &painted->frame));
+            painted->bitmap.handle = static_cast<HBITMAP>(PaintPictureBitmap(picture, &painted->frame));
         }
-        painted->milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        painted->milliseconds = MillisecondsSince(start);
         guard.lock();
-        std::unique_ptr<WindowFrame> old = std::move(gPainter.shown);
+        const std::unique_ptr<WindowFrame> old = std::move(gPainter.shown);
         gPainter.shown = std::move(painted);
         PostMessageW(gPainter.window, kWindowFrameMessage, 0, 0);
-        if (old && old->bitmap) DeleteObject(old->bitmap);
     }
 }
 
@@ -100,7 +98,6 @@ void StopWindowPainter() {
         gPainter.wake.notify_all();
         gPainter.thread.join();
     }
-    if (gPainter.shown && gPainter.shown->bitmap) DeleteObject(gPainter.shown->bitmap);
     gPainter.shown.reset();
     gPainter.document.reset();
     gPainter.asked = 0;
@@ -127,14 +124,12 @@ bool BlitWindowFrame(void* target, int width, int height) {
     HDC dc = static_cast<HDC>(target);
     std::lock_guard<std::mutex> guard(gPainter.lock);
     int drawnWidth = 0, drawnHeight = 0;
-    if (gPainter.shown && gPainter.shown->bitmap) {
-        HDC memory = CreateCompatibleDC(dc);
-        HGDIOBJ old = SelectObject(memory, gPainter.shown->bitmap);
+    if (gPainter.shown && gPainter.shown->bitmap.handle) {
+        const MemoryDcGuard memory(dc);
+        const SelectedObjectGuard selected(memory.dc, gPainter.shown->bitmap.handle);
         drawnWidth = std::min(width, gPainter.shown->frame.width);
         drawnHeight = std::min(height, gPainter.shown->frame.height);
-        BitBlt(dc, 0, 0, drawnWidth, drawnHeight, memory, 0, 0, SRCCOPY);
-        SelectObject(memory, old);
-        DeleteDC(memory);
+        BitBlt(dc, 0, 0, drawnWidth, drawnHeight, memory.dc, 0, 0, SRCCOPY);
         gPainter.blitted = gPainter.shown->asked;
     }
     // A frame of an older, smaller size leaves the rest white until the next one.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "host/program/Win32SettingsFolders.h"
 #include "tests/DialogControls.h"
 #include "tests/wine/WineHost.h"
 

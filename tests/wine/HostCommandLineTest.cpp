@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "host/program/Win32Files.h"
+#include "host/program/Win32ProgramPaths.h"
+#include "host/program/Win32SettingsFolders.h"
 #include "host/program/Win32Text.h"
 #include "host/program/Win32Watchdog.h"
 #include "tests/DialogControls.h"

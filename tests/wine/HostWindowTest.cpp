@@ -4,8 +4,9 @@
 // Edit > Undo and Redo step through the history, the View and Objects menus
 // act, a click picks what is under it, a cancelled Dialog leaves the
 // history as it was, an empty window opens a dropped scene, the last
-// command's messages show in full, and File > Reload reads an OBJ file as
-// one. tests/window/ drives it with real input.
+// command's messages show in full, File > Reload reads an OBJ file as one,
+// and a save as OBJ that loses the frames asks first and leaves the
+// document unsaved. tests/window/ drives it with real input.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -18,10 +19,15 @@
 #include <vector>
 
 #include "host/document/HostSelection.h"
+#include "host/files/ObjReader.h"
 #include "host/picture/RenderScene.h"
 #include "host/program/Win32Automation.h"
+#include "host/program/Win32Files.h"
 #include "host/program/Win32HostWindow.h"
+#include "host/program/Win32PluginStart.h"
+#include "host/program/Win32ProgramPaths.h"
 #include "host/program/Win32Screenshot.h"
+#include "host/program/Win32SettingsFolders.h"
 #include "host/program/Win32Text.h"
 #include "host/session/HostSession.h"
 #include "tests/wine/WineHost.h"
@@ -452,6 +458,69 @@ TEST(HostWindow, ReloadsAnObjFileAsObj) {
     EXPECT_EQ(gHostSession.document.objects[0]->faces.size(), 6u) << "its faces";
     CloseHostWindow();
     gHostSession.mainWindow = previousMain;
+}
+
+TEST(HostWindow, SavingAsObjSaysWhatTheFileCantHoldAndKeepsTheDocumentUnsaved) {
+    std::string folder;
+    ASSERT_EQ(MakeSettingsFolder(&folder), 1) << "a temporary folder";
+    void* previousMain = WineMainWindow();
+    const PluginModule& plugin = WineEdition("en");
+    ASSERT_NE(plugin.module, nullptr) << "the English edition";
+    std::string error;
+    ASSERT_EQ(StartPlugin(plugin, kDefaultHostVersion, &error), 1) << error;
+    const std::string path = folder + "\\shape.obj";
+    const std::string original = ReadWineFile(WineSourcePath("examples/cube.obj"));
+    ASSERT_EQ(WriteWholeFile(path, original.data(), original.size()), 1) << "a copy of the cube";
+    gHostSession.document = HostDocument();
+    std::vector<std::string> warnings;
+    ASSERT_TRUE(ReadSceneFile(path, original, HostNameFromUtf8, &gHostSession.document, &warnings, &error)) << error;
+    gHostSession.document.objects[0]->selectedFaces.insert(1);
+    HWND window = static_cast<HWND>(OpenHostWindow(plugin, path, kViewIso));
+    ASSERT_NE(window, nullptr) << "the window opens";
+    AutomationScript ok;
+    ok.answers = {"ok"};
+    ASSERT_EQ(StartAutomation(ok), 1) << "someone to press OK";
+    const bool ran = PostAndWait(window, kHostCommandPlugin + kSimpleEntry, [] { return HostWindowRunCount() == 1; });
+    StopAutomation();
+    ASSERT_TRUE(ran) << "Simple ran";
+    ASSERT_EQ(HostWindowTitle(), "* shape.obj - Vossimer host") << "the frame turned";
+
+    const struct {
+        const char* answer;
+        const char* file;  // what the file then holds: "" for the document's OBJ form
+    } saves[] = {{"no", original.c_str()}, {"yes", ""}};
+    for (const auto& save : saves) {
+        AutomationScript answers;
+        answers.answers = {save.answer};
+        ASSERT_EQ(StartAutomation(answers), 1) << "someone to answer the question";
+        SendMessageW(window, WM_COMMAND, MAKEWPARAM(kHostCommandSave, 0), 0);
+        const AutomationLog asked = StopAutomation();
+        ASSERT_EQ(asked.boxes.size(), 1u) << save.answer << ": asked before the save";
+        EXPECT_EQ(asked.boxes[0].text.rfind("shape.obj can't hold the frames and the selection: the file will be "
+                                            "without them. Save as OBJ anyway?",
+                                            0),
+                  0u)
+            << save.answer << ": names what OBJ loses: " << asked.boxes[0].text;
+        EXPECT_EQ(HostWindowTitle(), "* shape.obj - Vossimer host") << save.answer << ": still marked unsaved";
+        const std::string written = ReadWineFile(path);
+        if (*save.file) EXPECT_EQ(written, save.file) << "not saved";
+        if (!*save.file) EXPECT_NE(written, original) << "saved: the turned cube, its vertices in world space";
+    }
+    EXPECT_EQ(HostWindowStatus(),
+              "saved shape.obj without the frames and the selection; the document is still unsaved");
+
+    // Reload asks again: the command's frame is not in the file.
+    AutomationScript dontSave;
+    dontSave.answers = {"no"};
+    ASSERT_EQ(StartAutomation(dontSave), 1) << "someone to answer the question";
+    EXPECT_TRUE(PostAndWait(window, kHostCommandReload, [] { return HostWindowStatus() == "opened shape.obj"; }))
+        << "File > Reload, status " << HostWindowStatus();
+    const AutomationLog asked = StopAutomation();
+    ASSERT_EQ(asked.boxes.size(), 1u) << "asked before the changes went";
+    EXPECT_EQ(asked.boxes[0].text, "Save the changes to shape.obj?");
+    CloseHostWindow();
+    gHostSession.mainWindow = previousMain;
+    RemoveSettingsFolder(folder);
 }
 
 }  // namespace

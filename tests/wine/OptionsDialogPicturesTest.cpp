@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "host/program/Win32HostRunner.h"
+#include "host/program/Win32GdiGuards.h"
+#include "host/program/Win32PluginStart.h"
+#include "host/program/Win32ProgramPaths.h"
+#include "host/program/Win32SettingsFolders.h"
 #include "host/session/HostSession.h"
 #include "resources/ResourceIds.h"
 #include "tests/wine/WineHost.h"
@@ -70,21 +73,17 @@ std::vector<DWORD> ClientPixels(HWND dialog, int* width) {
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     void* bits = nullptr;
-    HDC source = GetDC(dialog);
-    HDC memory = CreateCompatibleDC(source);
-    HBITMAP section = CreateDIBSection(source, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    const WindowDcGuard source(dialog);
+    const MemoryDcGuard memory(source.dc);
+    const GdiObjectGuard<HBITMAP> section(CreateDIBSection(source.dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
     std::vector<DWORD> pixels;
-    if (memory && section) {
-        HGDIOBJ previous = SelectObject(memory, section);
-        BitBlt(memory, 0, 0, *width, height, source, 0, 0, SRCCOPY);
+    if (memory.dc && section.handle) {
+        const SelectedObjectGuard selected(memory.dc, section.handle);
+        BitBlt(memory.dc, 0, 0, *width, height, source.dc, 0, 0, SRCCOPY);
         GdiFlush();
         const DWORD* p = static_cast<const DWORD*>(bits);
         pixels.assign(p, p + *width * height);
-        SelectObject(memory, previous);
     }
-    if (section) DeleteObject(section);
-    if (memory) DeleteDC(memory);
-    ReleaseDC(dialog, source);
     for (DWORD& pixel : pixels) pixel &= 0x00FFFFFF;
     return pixels;
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/document/HostDocument.h"
+#include "host/program/Win32SettingsFolders.h"
 #include "host/program/Win32Text.h"
 #include "tests/DialogControls.h"
 #include "tests/wine/WineHost.h"

@@ -14,6 +14,7 @@
 
 #include "host/picture/RenderScene.h"
 #include "host/program/Win32Files.h"
+#include "host/program/Win32SettingsFolders.h"
 #include "host/program/Win32Text.h"
 #include "tests/wine/WineHost.h"
 

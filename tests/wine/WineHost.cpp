@@ -7,6 +7,10 @@
 
 #include "host/files/SceneJson.h"
 #include "host/program/Win32Files.h"
+#include "host/program/Win32PluginStart.h"
+#include "host/program/Win32ProgramPaths.h"
+#include "host/program/Win32RunWindow.h"
+#include "host/program/Win32SettingsFolders.h"
 #include "host/program/Win32Text.h"
 
 #define STB_IMAGE_IMPLEMENTATION

@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "host/program/Win32HostRunner.h"
+#include "host/program/Win32MenuRun.h"
 #include "host/session/HostSession.h"
 
 // The plug-in's menu entries, as MQModifyObject takes them.

@@ -7,13 +7,13 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "host/files/SceneReader.h"
+#include "host/program/Win32Clock.h"
 #include "host/program/Win32Files.h"
 #include "host/program/Win32HostWindow.h"
 #include "host/program/Win32Plugin.h"
@@ -22,10 +22,6 @@
 
 namespace {
 
-double Since(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
 // Handles the thread's messages until the window shows a current frame; the longest one message took.
 double PumpUntilShown() {
     double longest = 0.0;
@@ -33,10 +29,10 @@ double PumpUntilShown() {
         MSG message;
         bool any = false;
         while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            const auto start = std::chrono::steady_clock::now();
+            const long long start = CounterNow();
             TranslateMessage(&message);
             DispatchMessageW(&message);
-            longest = std::max(longest, Since(start));
+            longest = std::max(longest, MillisecondsSince(start));
             any = true;
         }
         if (!any) Sleep(1);
@@ -55,35 +51,35 @@ int wmain(int argc, wchar_t** argv) {
     const int steps = argc > 3 ? std::max(1, _wtoi(argv[3])) : 10;
     std::string text, error;
     std::vector<std::string> warnings;
-    auto start = std::chrono::steady_clock::now();
+    long long start = CounterNow();
     if (!ReadWholeFile(scene, &text) || !ReadScene(text, HostNameFromUtf8, &gHostSession.document, &warnings, &error)) {
         std::fprintf(stderr, "cannot read %s: %s\n", scene.c_str(), error.c_str());
         return 2;
     }
     size_t vertices = 0;
     for (const auto& object : gHostSession.document.objects) vertices += object ? object->vertices.size() : 0;
-    std::printf("scene: %zu vertices, read in %.0f ms\n", vertices, Since(start));
+    std::printf("scene: %zu vertices, read in %.0f ms\n", vertices, MillisecondsSince(start));
     PluginModule plugin;
     if (!LoadPluginModule(pluginPath, &plugin, &error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 3;
     }
-    start = std::chrono::steady_clock::now();
+    start = CounterNow();
     HWND window = static_cast<HWND>(OpenHostWindow(plugin, scene, kViewIso));
     if (!window) return 3;
     PumpUntilShown();
     RECT client;
     GetClientRect(window, &client);
     std::printf("window %ldx%ld, first frame on the screen after %.0f ms (%s)\n", client.right, client.bottom,
-                Since(start), HostWindowFrameStatus().c_str());
+                MillisecondsSince(start), HostWindowFrameStatus().c_str());
     std::vector<double> shown, painted, longest;
     for (int step = 0; step < steps; ++step) {
-        start = std::chrono::steady_clock::now();
+        start = CounterNow();
         SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(100, 100));
         SendMessageW(window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(110, 100));
         SendMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(110, 100));
         const double wait = PumpUntilShown();
-        shown.push_back(Since(start));
+        shown.push_back(MillisecondsSince(start));
         longest.push_back(wait);
         painted.push_back(std::atof(HostWindowFrameStatus().c_str() + 6));
         std::printf("orbit step %2d: on the screen after %6.1f ms, painted in %s, longest message %5.1f ms\n", step + 1,

@@ -1,0 +1,127 @@
+#include "host/program/Win32WindowFiles.h"
+
+#include "host/files/ObjReader.h"
+#include "host/files/ObjWriter.h"
+#include "host/files/SceneJson.h"
+#include "host/program/HostWindowTexts.h"
+#include "host/program/Win32FileDialog.h"
+#include "host/program/Win32Files.h"
+#include "host/program/Win32HostWindow.h"
+#include "host/program/Win32Text.h"
+#include "host/program/Win32WindowCommands.h"
+#include "host/program/Win32WindowRecord.h"
+#include "host/program/Win32WindowTexts.h"
+#include "host/program/Win32WindowView.h"
+#include "host/session/HostSession.h"
+
+namespace {
+
+void ShowWindowError(const std::string& text) {
+    MessageBoxW(gWindow.window, WideFromUtf8(text).c_str(), kProgramName, MB_OK | MB_ICONWARNING);
+}
+
+// The document's text for `path`: OBJ or the scene file; false with a reason when OBJ has no form for it.
+bool DocumentFileText(const std::string& path, std::string* text, std::string* error) {
+    if (IsObjPath(path)) return ObjText(gHostSession.document, Utf8FromCodePage932, text, error);
+    *text = SceneText(gHostSession.document, Utf8FromCodePage932);
+    return true;
+}
+
+// OBJ holds no frames, hierarchy or selection: a save that leaves some out
+// is asked first, naming them, and leaves the document marked unsaved.
+bool SaveSceneFile(const std::string& path) {
+    const std::string name = SceneFileName(path);
+    const std::string lost = IsObjPath(path) ? ObjLosses(gHostSession.document, Utf8FromCodePage932) : std::string();
+    if (!lost.empty()) {
+        const int answer = MessageBoxW(gWindow.window, WideFromUtf8(ObjLossQuestionText(name, lost)).c_str(),
+                                       kProgramName, MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2);
+        if (answer != IDYES) return false;
+    }
+    std::string text, error;
+    if (!DocumentFileText(path, &text, &error)) {
+        ShowWindowError("cannot write " + path + ": " + error);
+        return false;
+    }
+    if (!WriteWholeFile(path, text.data(), text.size())) {
+        const std::string problem = WriteProblem(path);
+        ShowWindowError("cannot write " + path + ": " + problem);
+        return false;
+    }
+    gWindow.scenePath = path;
+    gWindow.history.steps[gWindow.history.position].file = path;
+    if (lost.empty()) gWindow.savedStep = gWindow.history.steps[gWindow.history.position].id;
+    ShowStatus(lost.empty() ? "saved " + name : ObjSavedStatusText(name, lost));
+    DocumentChanged();
+    return true;
+}
+
+}  // namespace
+
+bool DocumentDirty() {
+    return !gWindow.history.steps.empty() && gWindow.history.steps[gWindow.history.position].id != gWindow.savedStep;
+}
+
+// Replaces the document with the scene at `path`, as a step of the history; the document stays when the
+// file is bad.
+bool LoadSceneFile(const std::string& path, const char* verb) {
+    std::string text, error;
+    std::vector<std::string> warnings;
+    if (!ReadWholeFile(path, &text)) {
+        ShowWindowError("cannot read the scene " + path + ": " + PathProblem(path));
+        return false;
+    }
+    HostDocument document;
+    if (!ReadSceneFile(path, text, HostNameFromUtf8, &document, &warnings, &error)) {
+        ShowWindowError("malformed scene " + path + ": " + error);
+        return false;
+    }
+    const bool sameScene = path == gWindow.scenePath;
+    gHostSession.document = std::move(document);
+    gWindow.scenePath = path;
+    SceneReplaced();
+    RecordHistoryStep(&gWindow.history, gHostSession.document, std::string(verb) + " " + SceneFileName(path));
+    gWindow.history.steps[gWindow.history.position].file = path;
+    gWindow.savedStep = gWindow.history.steps[gWindow.history.position].id;
+    ShowStatus("opened " + SceneFileName(path) + (warnings.empty() ? "" : "; " + JoinedLines(warnings, "; ")));
+    if (!sameScene) gWindow.framed = false;
+    DocumentChanged();
+    return true;
+}
+
+bool SaveDocumentAs() {
+    const std::string path = AskScenePath(gWindow.window, true, gWindow.scenePath);
+    return !path.empty() && SaveSceneFile(path);
+}
+
+bool SaveDocument() { return gWindow.scenePath.empty() ? SaveDocumentAs() : SaveSceneFile(gWindow.scenePath); }
+
+bool MaySetDocumentAside() {
+    if (!DocumentDirty()) return true;
+    const std::string question = "Save the changes to " + DocumentNameText(gWindow.scenePath) + "?";
+    const int answer =
+        MessageBoxW(gWindow.window, WideFromUtf8(question).c_str(), kProgramName, MB_YESNOCANCEL | MB_ICONQUESTION);
+    if (answer == IDYES) return SaveDocument();
+    return answer == IDNO;
+}
+
+void OpenSceneFile(const std::string& path) {
+    if (!MaySetDocumentAside()) return;
+    LoadSceneFile(path, "open");
+}
+
+void OpenAskedScene() {
+    const std::string path = AskScenePath(gWindow.window, false, gWindow.scenePath);
+    if (!path.empty()) OpenSceneFile(path);
+}
+
+void ReloadScene() {
+    if (gWindow.scenePath.empty()) return ShowStatus("no scene file to reload");
+    if (MaySetDocumentAside()) LoadSceneFile(gWindow.scenePath, "reload");
+}
+
+void OpenDroppedFile(HDROP drop) {
+    wchar_t path[MAX_PATH * 4] = {0};
+    const bool got = DragQueryFileW(drop, 0, path, MAX_PATH * 4) > 0;
+    DragFinish(drop);
+    if (got && CommandAllowed(kHostCommandOpen)) OpenSceneFile(Utf8FromWide(path));
+}
