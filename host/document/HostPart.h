@@ -29,21 +29,22 @@ public:
         return *this;
     }
 
-    const T& operator*() const { return *held; }
-    const T* operator->() const { return held.get(); }
-    operator const T&() const { return *held; }
+    const T& operator*() const { return Read(); }
+    const T* operator->() const { return &Read(); }
+    operator const T&() const { return Read(); }
     // The readers' common calls, so that a part reads as the container it holds.
-    size_t size() const { return held->size(); }
-    bool empty() const { return held->empty(); }
-    auto begin() const { return held->begin(); }
-    auto end() const { return held->end(); }
+    // Each reads through a const T, so that nothing written through them can reach what others hold.
+    size_t size() const { return Read().size(); }
+    bool empty() const { return Read().empty(); }
+    auto begin() const { return Read().begin(); }
+    auto end() const { return Read().end(); }
     template <class Index>
     decltype(auto) operator[](Index index) const {
-        return (*held)[index];
+        return Read()[index];
     }
     template <class Set = T>
     size_t count(const typename Set::key_type& key) const {
-        return held->count(key);
+        return Read().count(key);
     }
 
     // The part to write: this object's own, copied first when it is shared. A reference kept past a copy of
@@ -67,6 +68,8 @@ private:
         static const std::shared_ptr<T> empty = std::make_shared<T>();
         return empty;
     }
+
+    const T& Read() const { return *held; }
 
     std::shared_ptr<T> held;  // never null
 };

@@ -118,7 +118,14 @@ bool ObjText(const HostDocument& document, NameConversion toUtf8, std::string* t
     return true;
 }
 
-std::string ObjLosses(const HostDocument& document, NameConversion toUtf8) {
+const ObjLossWords kObjLossWordsEn = {
+    {"the frames", "the hierarchy", "the selection", "the current object", "the faces without points",
+     "the names as they are", "the empty slots"},
+    ", ",
+    " and ",
+};
+
+std::string ObjLosses(const HostDocument& document, NameConversion toUtf8, const ObjLossWords& words) {
     bool frames = false, hierarchy = false, selection = false, emptyFaces = false, names = false, emptySlots = false;
     int first = -1;  // the first object's slot, current when the file is read back
     for (size_t slot = 0; slot < document.objects.size(); ++slot) {
@@ -136,26 +143,15 @@ std::string ObjLosses(const HostDocument& document, NameConversion toUtf8) {
         const std::string name = toUtf8(object->name);
         names = names || NameReadBack(name, slot) != name;
     }
-    const struct {
-        bool lost;
-        const char* what;
-    } parts[] = {
-        {frames, "the frames"},
-        {hierarchy, "the hierarchy"},
-        {selection, "the selection"},
-        {document.current != first, "the current object"},
-        {emptyFaces, "the faces without points"},
-        {names, "the names as they are"},
-        {emptySlots, "the empty slots"},
-    };
+    const bool parts[7] = {frames, hierarchy, selection, document.current != first, emptyFaces, names, emptySlots};
     std::vector<const char*> lost;
-    for (const auto& part : parts) {
-        if (part.lost) lost.push_back(part.what);
+    for (int i = 0; i < 7; ++i) {
+        if (parts[i]) lost.push_back(words.parts[i]);
     }
-    std::string words;
+    std::string list;
     for (size_t i = 0; i < lost.size(); ++i) {
-        words += i == 0 ? "" : i + 1 == lost.size() ? " and " : ", ";
-        words += lost[i];
+        list += i == 0 ? "" : i + 1 == lost.size() ? words.lastJoin : words.comma;
+        list += lost[i];
     }
-    return words;
+    return list;
 }

@@ -518,3 +518,9 @@ std::string FloatText(float value) {
     AppendFloat(&text, value);
     return text;
 }
+
+std::string JsonStringText(const std::string& text) {
+    std::string out;
+    AppendString(&out, text);
+    return out;
+}

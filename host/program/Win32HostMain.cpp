@@ -25,6 +25,7 @@
 #include "host/program/Win32RunWindow.h"
 #include "host/program/Win32SettingsFolders.h"
 #include "host/program/Win32Text.h"
+#include "host/program/Win32Validator.h"
 #include "host/program/Win32Watchdog.h"
 #include "host/session/HostSession.h"
 
@@ -94,6 +95,11 @@ bool ReadArguments(int argc, wchar_t** argv, HostRun* run) {
     if (args.help) {
         std::printf("%s\n", HostUsage().c_str());
         return Finish(run);
+    }
+    // A validation is a run of its own: its processes and checks, its lines and exit status.
+    if (!args.validate.empty()) {
+        run->exitCode = RunValidator(args);
+        return false;
     }
     if (!args.edition.empty()) args.plugin = EditionPluginPath(ProgramFolder() + "\\..\\..", args.edition);
     gRunOutput.out = args.out;
@@ -181,6 +187,8 @@ bool UseSettingsFolder(HostRun* run) {
 bool RunWindowSession(HostRun* run) {
     const HostArguments& args = run->args;
     UseHostWindowState(run->lastingFolder + "\\window.txt", !args.viewGiven);
+    // The host speaks the plug-in's language: its edition's, or that of the interface version it answers.
+    UseHostWindowLanguage(HostLanguageOf(args.edition, run->plugin.checkVersion(args.hostVersion)));
     if (!OpenHostWindow(run->plugin, args.scene, args.view)) {
         if (run->ownFolder) RemoveSettingsFolder(args.settingsDir);
         return Fail(run, "cannot create the main window" + DisplayWords(), 3);

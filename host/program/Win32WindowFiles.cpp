@@ -17,7 +17,8 @@
 namespace {
 
 void ShowWindowError(const std::string& text) {
-    MessageBoxW(gWindow.window, WideFromUtf8(text).c_str(), kProgramName, MB_OK | MB_ICONWARNING);
+    MessageBoxW(gWindow.window, WideFromUtf8(text).c_str(), WideFromUtf8(gWindow.words->programName).c_str(),
+                MB_OK | MB_ICONWARNING);
 }
 
 // The document's text for `path`: OBJ or the scene file; false with a reason when OBJ has no form for it.
@@ -31,26 +32,27 @@ bool DocumentFileText(const std::string& path, std::string* text, std::string* e
 // is asked first, naming them, and leaves the document marked unsaved.
 bool SaveSceneFile(const std::string& path) {
     const std::string name = SceneFileName(path);
-    const std::string lost = IsObjPath(path) ? ObjLosses(gHostSession.document, Utf8FromCodePage932) : std::string();
+    const HostWords& words = *gWindow.words;
+    const std::string lost =
+        IsObjPath(path) ? ObjLosses(gHostSession.document, Utf8FromCodePage932, *words.objLoss) : std::string();
     if (!lost.empty()) {
-        const int answer = MessageBoxW(gWindow.window, WideFromUtf8(ObjLossQuestionText(name, lost)).c_str(),
-                                       kProgramName, MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2);
+        const int answer = MessageBoxW(gWindow.window, WideFromUtf8(FilledText(words.objLossQuestion, name, lost)).c_str(),
+                                       WideFromUtf8(words.programName).c_str(), MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2);
         if (answer != IDYES) return false;
     }
     std::string text, error;
     if (!DocumentFileText(path, &text, &error)) {
-        ShowWindowError("cannot write " + path + ": " + error);
+        ShowWindowError(FilledText(words.cannotWrite, path, error));
         return false;
     }
     if (!WriteWholeFile(path, text.data(), text.size())) {
-        const std::string problem = WriteProblem(path);
-        ShowWindowError("cannot write " + path + ": " + problem);
+        ShowWindowError(FilledText(words.cannotWrite, path, WriteProblem(path)));
         return false;
     }
     gWindow.scenePath = path;
     gWindow.history.steps[gWindow.history.position].file = path;
     if (lost.empty()) gWindow.savedStep = gWindow.history.steps[gWindow.history.position].id;
-    ShowStatus(lost.empty() ? "saved " + name : ObjSavedStatusText(name, lost));
+    ShowStatus(lost.empty() ? FilledText(words.saved, name) : FilledText(words.objSavedWithout, name, lost));
     DocumentChanged();
     return true;
 }
@@ -63,33 +65,34 @@ bool DocumentDirty() {
 
 // Replaces the document with the scene at `path`, as a step of the history; the document stays when the
 // file is bad.
-bool LoadSceneFile(const std::string& path, const char* verb) {
+bool LoadSceneFile(const std::string& path, const char* step) {
     std::string text, error;
     std::vector<std::string> warnings;
     if (!ReadWholeFile(path, &text)) {
-        ShowWindowError("cannot read the scene " + path + ": " + PathProblem(path));
+        ShowWindowError(FilledText(gWindow.words->cannotRead, path, PathProblem(path)));
         return false;
     }
     HostDocument document;
     if (!ReadSceneFile(path, text, HostNameFromUtf8, &document, &warnings, &error)) {
-        ShowWindowError("malformed scene " + path + ": " + error);
+        ShowWindowError(FilledText(gWindow.words->malformedScene, path, error));
         return false;
     }
     const bool sameScene = path == gWindow.scenePath;
     gHostSession.document = std::move(document);
     gWindow.scenePath = path;
     SceneReplaced();
-    RecordHistoryStep(&gWindow.history, gHostSession.document, std::string(verb) + " " + SceneFileName(path));
+    RecordHistoryStep(&gWindow.history, gHostSession.document, FilledText(step, SceneFileName(path)));
     gWindow.history.steps[gWindow.history.position].file = path;
     gWindow.savedStep = gWindow.history.steps[gWindow.history.position].id;
-    ShowStatus("opened " + SceneFileName(path) + (warnings.empty() ? "" : "; " + JoinedLines(warnings, "; ")));
+    ShowStatus(FilledText(gWindow.words->opened, SceneFileName(path)) +
+               (warnings.empty() ? "" : "; " + JoinedLines(warnings, "; ")));
     if (!sameScene) gWindow.framed = false;
     DocumentChanged();
     return true;
 }
 
 bool SaveDocumentAs() {
-    const std::string path = AskScenePath(gWindow.window, true, gWindow.scenePath);
+    const std::string path = AskScenePath(gWindow.window, true, gWindow.scenePath, *gWindow.words);
     return !path.empty() && SaveSceneFile(path);
 }
 
@@ -97,26 +100,26 @@ bool SaveDocument() { return gWindow.scenePath.empty() ? SaveDocumentAs() : Save
 
 bool MaySetDocumentAside() {
     if (!DocumentDirty()) return true;
-    const std::string question = "Save the changes to " + DocumentNameText(gWindow.scenePath) + "?";
-    const int answer =
-        MessageBoxW(gWindow.window, WideFromUtf8(question).c_str(), kProgramName, MB_YESNOCANCEL | MB_ICONQUESTION);
+    const std::string question = FilledText(gWindow.words->saveChanges, DocumentNameText(*gWindow.words, gWindow.scenePath));
+    const int answer = MessageBoxW(gWindow.window, WideFromUtf8(question).c_str(),
+                                   WideFromUtf8(gWindow.words->programName).c_str(), MB_YESNOCANCEL | MB_ICONQUESTION);
     if (answer == IDYES) return SaveDocument();
     return answer == IDNO;
 }
 
 void OpenSceneFile(const std::string& path) {
     if (!MaySetDocumentAside()) return;
-    LoadSceneFile(path, "open");
+    LoadSceneFile(path, gWindow.words->stepOpen);
 }
 
 void OpenAskedScene() {
-    const std::string path = AskScenePath(gWindow.window, false, gWindow.scenePath);
+    const std::string path = AskScenePath(gWindow.window, false, gWindow.scenePath, *gWindow.words);
     if (!path.empty()) OpenSceneFile(path);
 }
 
 void ReloadScene() {
-    if (gWindow.scenePath.empty()) return ShowStatus("no scene file to reload");
-    if (MaySetDocumentAside()) LoadSceneFile(gWindow.scenePath, "reload");
+    if (gWindow.scenePath.empty()) return ShowStatus(gWindow.words->noSceneToReload);
+    if (MaySetDocumentAside()) LoadSceneFile(gWindow.scenePath, gWindow.words->stepReload);
 }
 
 void OpenDroppedFile(HDROP drop) {

@@ -13,6 +13,7 @@
 
 #include "host/document/HostDocument.h"
 #include "host/picture/RenderRaster.h"
+#include "host/picture/RenderScene.h"
 
 const unsigned int kWindowFrameMessage = 0x8000 + 1;  // WM_APP + 1: a new frame is ready
 
@@ -24,8 +25,9 @@ struct WindowView {
     RenderCamera camera;
 };
 
-void StartWindowPainter(void* window);  // the thread, posting to `window` (an HWND)
-void StopWindowPainter();               // ends the thread after its frame; frees the frames
+// The thread, posting to `window` (an HWND), its captions in those words.
+void StartWindowPainter(void* window, const CaptionWords& captionWords);
+void StopWindowPainter();  // ends the thread after its frame; frees the frames
 // What the frames asked for from now on show: its objects, parts shared. It waits for the next AskWindowFrame.
 void ShowWindowDocument(const HostDocument& document);
 // A frame of the view (and of the document shown last), painted as soon as the thread is free; nothing when the

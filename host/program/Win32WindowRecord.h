@@ -12,11 +12,9 @@
 #include "host/document/HostSelection.h"
 #include "host/picture/OrbitView.h"
 #include "host/picture/RenderView.h"
+#include "host/program/HostWords.h"
 #include "host/program/Win32Plugin.h"
 #include "host/session/RunRecord.h"
-
-// The caption of the window's own boxes.
-const wchar_t kProgramName[] = L"Vossimer host";
 
 // What a press of a mouse button has become.
 enum DragKind { kDragNone, kDragPending, kDragRectangle, kDragPan, kDragOrbit };
@@ -55,6 +53,8 @@ struct HostWindowState {
     POINT dragAt = {0, 0};                 // where the pointer is now
     std::string statePath;                 // what lasts between sessions; empty: nothing
     bool keepView = true;                  // a view kept for the scene wins over the one given
+    // The language of the menus, the status line, the boxes and the caption, and of the file dialogs' filter.
+    const HostWords* words = &kHostWordsEn;
 };
 
 extern HostWindowState gWindow;  // defined in Win32HostWindow.cpp

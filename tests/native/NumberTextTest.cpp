@@ -63,7 +63,7 @@ TEST(NumberText, ReadsAndWritesTheSameInALocaleWithADecimalComma) {
     EXPECT_EQ(read.scale, 123.456789) << kept;
     const KeptWindowState state = ParseKeptWindowState(KeptWindowStateText(800, 600, "cube.json", view));
     EXPECT_TRUE(state.hasView && state.view.scale == 123.456789) << "the window's kept state reads back";
-    EXPECT_EQ(FrameStatusText(12.7), "frame 13 ms") << "the status line";
+    EXPECT_EQ(FrameStatusText(kHostWordsEn, 12.7), "frame 13 ms") << "the status line";
     ASSERT_TRUE(ParseOrbitView("12.25 -33.5 0.10000000000000001 -1.9999999999999999e-07 100000 123.456789", &read))
         << "a view kept by earlier versions (%.17g) reads too";
     EXPECT_EQ(read.target.x, 0.1);

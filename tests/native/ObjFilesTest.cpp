@@ -15,6 +15,7 @@
 #include "geometry/LocalFrame.h"
 #include "host/files/ObjReader.h"
 #include "host/files/ObjWriter.h"
+#include "host/program/HostWords.h"
 #include "host/session/HostSession.h"
 #include "tests/native/NativeHost.h"
 
@@ -464,6 +465,13 @@ TEST(ObjFiles, SaysWhatAnObjFileWouldNotKeep) {
         ASSERT_TRUE(ReadScene(c.scene, TakeNameBytes, &document, &warnings, &error)) << c.scene << ": " << error;
         EXPECT_EQ(ObjLosses(document, KeepNameBytes), c.lost) << c.scene;
     }
+    // The Japanese window names them in its own words, joined as Japanese joins them.
+    HostDocument document;
+    std::vector<std::string> warnings;
+    std::string error;
+    ASSERT_TRUE(ReadScene(cases[4].scene, TakeNameBytes, &document, &warnings, &error)) << error;
+    EXPECT_EQ(ObjLosses(document, KeepNameBytes, *kHostWordsJa.objLoss),
+              "ローカル座標、カレントオブジェクト、点のない面、そのままの名前と空のスロット");
 }
 
 TEST(ObjFiles, PathsChooseTheReader) {
