@@ -79,7 +79,7 @@ class Display(window_session_test.Display):
         """The rows of the window's picture that show the frame, as bytes."""
         data = subprocess.run(["xwd", "-silent", "-id", window], env=self.env, capture_output=True).stdout
         if len(data) < 100:
-            return b""
+            return None
         header = struct.unpack(">25I", data[:100])
         size, height, line, colours = header[0], header[5], header[12], header[19]
         pixels = data[size + colours * 12:]
@@ -108,12 +108,25 @@ class Session:
         self.title = title
         self.scene = scene
 
+    def picture_now(self):
+        """The drawing area now (xwd fails now and then while the window is busy: again, while the host runs);
+        exits with the host's own words when its window is gone."""
+        picture = self.display.drawing(self.window)
+        while picture is None and self.host.poll() is None:
+            time.sleep(0.01)
+            picture = self.display.drawing(self.window)
+        if picture is None:
+            self.host.wait(30)
+            sys.exit("window_bench: the window is gone; the host exited %s: %s" % (
+                self.host.returncode, self.host.stderr.read().decode(errors="replace")[-2000:]))
+        return picture
+
     def settle(self, seconds=SETTLE_SECONDS, limit=600.0):
         """Waits until the picture stands still; the time its last change was first seen, and the picture."""
-        last, seen = self.display.drawing(self.window), time.perf_counter()
+        last, seen = self.picture_now(), time.perf_counter()
         end = time.monotonic() + limit
         while time.monotonic() < end:
-            now = self.display.drawing(self.window)
+            now = self.picture_now()
             at = time.perf_counter()
             if now != last:
                 last, seen = now, at
@@ -130,7 +143,7 @@ class Session:
         before = self.settle()[1] if inputs[:-1] or self.picture is None else self.picture
         start = time.perf_counter()
         self.display.tool(*inputs[-1])
-        poll("the picture to change", lambda: self.display.drawing(self.window) != before, 120.0, 0.0)
+        poll("the picture to change", lambda: self.picture_now() != before, 120.0, 0.0)
         seen, self.picture = self.settle()
         return (seen - start) * 1000.0
 
