@@ -3,6 +3,7 @@
 #include "host/picture/RenderPick.h"
 #include "host/program/HostWindowTexts.h"
 #include "host/program/Win32CommandWatch.h"
+#include "host/program/Win32HostBox.h"
 #include "host/program/Win32HostWindow.h"
 #include "host/program/Win32MenuRun.h"
 #include "host/program/Win32Text.h"
@@ -87,9 +88,7 @@ void RunWindowCommand(int id) {
         gWindow.framed = false;
         RedrawView();
     } else if (id == kHostCommandMessages) {
-        MessageBoxW(gWindow.window,
-                    WideFromUtf8(gWindow.lastMessages.empty() ? "No command has run yet." : gWindow.lastMessages).c_str(),
-                    kProgramName, MB_OK);
+        ShowHostBox(gWindow.window, gWindow.lastMessages.empty() ? "No command has run yet." : gWindow.lastMessages, MB_OK);
     } else if (id >= kHostCommandKind && id <= kHostCommandKind + kSelectFaces) {
         gWindow.kind = SelectionKind(id - kHostCommandKind);
         DocumentChanged();

@@ -1,11 +1,14 @@
 #include "host/program/Win32WindowFiles.h"
 
+#include <cstdio>
+
 #include "host/files/ObjReader.h"
 #include "host/files/ObjWriter.h"
 #include "host/files/SceneJson.h"
 #include "host/program/HostWindowTexts.h"
 #include "host/program/Win32FileDialog.h"
 #include "host/program/Win32Files.h"
+#include "host/program/Win32HostBox.h"
 #include "host/program/Win32HostWindow.h"
 #include "host/program/Win32Text.h"
 #include "host/program/Win32WindowCommands.h"
@@ -16,15 +19,17 @@
 
 namespace {
 
+// In the window and on the console, for whoever started the host from a terminal.
 void ShowWindowError(const std::string& text) {
-    MessageBoxW(gWindow.window, WideFromUtf8(text).c_str(), kProgramName, MB_OK | MB_ICONWARNING);
+    std::fprintf(stderr, "vossimer-host: %s\n", text.c_str());
+    ShowHostBox(gWindow.window, text, MB_OK | MB_ICONWARNING);
 }
 
 bool SaveSceneFile(const std::string& path) {
     const std::string text = IsObjPath(path) ? ObjText(gHostSession.document, Utf8FromCodePage932)
                                              : SceneText(gHostSession.document, Utf8FromCodePage932);
     if (!WriteWholeFile(path, text.data(), text.size())) {
-        ShowWindowError("cannot write " + path + ": " + PathProblem(path));
+        ShowWindowError("cannot write " + TypedPath(path) + ": " + PathProblem(path));
         return false;
     }
     gWindow.scenePath = path;
@@ -47,12 +52,12 @@ bool LoadSceneFile(const std::string& path, const char* verb) {
     std::string text, error;
     std::vector<std::string> warnings;
     if (!ReadWholeFile(path, &text)) {
-        ShowWindowError("cannot read the scene " + path + ": " + PathProblem(path));
+        ShowWindowError("cannot read the scene " + TypedPath(path) + ": " + PathProblem(path));
         return false;
     }
     HostDocument document;
     if (!ReadSceneFile(path, text, HostNameFromUtf8, &document, &warnings, &error)) {
-        ShowWindowError("malformed scene " + path + ": " + error);
+        ShowWindowError("malformed scene " + TypedPath(path) + ": " + error);
         return false;
     }
     const bool sameScene = path == gWindow.scenePath;
@@ -78,8 +83,7 @@ bool SaveDocument() { return gWindow.scenePath.empty() ? SaveDocumentAs() : Save
 bool MaySetDocumentAside() {
     if (!DocumentDirty()) return true;
     const std::string question = "Save the changes to " + DocumentNameText(gWindow.scenePath) + "?";
-    const int answer =
-        MessageBoxW(gWindow.window, WideFromUtf8(question).c_str(), kProgramName, MB_YESNOCANCEL | MB_ICONQUESTION);
+    const int answer = ShowHostBox(gWindow.window, question, MB_YESNOCANCEL | MB_ICONQUESTION);
     if (answer == IDYES) return SaveDocument();
     return answer == IDNO;
 }
