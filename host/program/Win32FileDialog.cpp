@@ -53,15 +53,41 @@ std::wstring WindowsFormOf(const std::wstring& typed) {
     return windowsPath;
 }
 
+// Asks the dialog to show the typed path again once it has done with OK: a message of its own, as the
+// dialog's procedure may use any private one.
+UINT GiveBackTypedMessage() {
+    static const UINT message = RegisterWindowMessageW(L"VossimerGiveBackTyped");
+    return message;
+}
+
+HWND FileNameBox(HWND dialog) {
+    HWND box = GetDlgItem(dialog, cmb13);
+    return box ? box : GetDlgItem(dialog, edt1);
+}
+
+// The typed path back in the box, where the dialog left its Windows form or nothing after its box about
+// the file.
+void GiveBackTyped(HWND dialog) {
+    HWND box = FileNameBox(dialog);
+    wchar_t shown[MAX_PATH * 4] = {0};
+    if (!box) return;
+    GetWindowTextW(box, shown, MAX_PATH * 4);
+    if (shown[0] != 0 && gTypedInDialog.converted != shown) return;
+    SetWindowTextW(box, gTypedInDialog.typed.c_str());
+}
+
 // The dialog's own procedure, with a Unix path in the file name box put in its Windows form before OK
-// looks at it, and given back as typed when the dialog stays open (a box said why).
+// looks at it, and given back as typed when the dialog stays open on a file (a box said why).
 LRESULT CALLBACK DialogProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     const WNDPROC original = reinterpret_cast<WNDPROC>(GetPropW(dialog, kOriginalProcedure));
     if (message == WM_NCDESTROY) RemovePropW(dialog, kOriginalProcedure);
+    if (message == GiveBackTypedMessage()) {
+        GiveBackTyped(dialog);
+        return 0;
+    }
     if (message != WM_COMMAND || LOWORD(wParam) != IDOK)
         return CallWindowProcW(original, dialog, message, wParam, lParam);
-    HWND box = GetDlgItem(dialog, cmb13);
-    if (!box) box = GetDlgItem(dialog, edt1);
+    HWND box = FileNameBox(dialog);
     wchar_t typed[MAX_PATH * 4] = {0};
     if (box) GetWindowTextW(box, typed, MAX_PATH * 4);
     const std::wstring windowsPath = WindowsFormOf(typed);
@@ -71,10 +97,8 @@ LRESULT CALLBACK DialogProcedure(HWND dialog, UINT message, WPARAM wParam, LPARA
     const LRESULT result = CallWindowProcW(original, dialog, message, wParam, lParam);
     // A folder is gone into, its name left in the box or not as the dialog pleases.
     const DWORD attributes = GetFileAttributesW(windowsPath.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return result;
-    wchar_t after[MAX_PATH * 4] = {0};
-    if (IsWindow(box)) GetWindowTextW(box, after, MAX_PATH * 4);
-    if (windowsPath == after) SetWindowTextW(box, typed);
+    const bool folder = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+    if (!folder && IsWindow(dialog)) PostMessageW(dialog, GiveBackTypedMessage(), 0, 0);
     return result;
 }
 

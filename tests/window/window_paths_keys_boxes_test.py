@@ -114,6 +114,11 @@ class WindowCare(harness.WindowFixture):
         self.assert_over(box, window)
         d.keys("Return")
         poll("Wine's box to close", lambda: box not in self.visible())
+        # The path typed is still in the dialog's box (an empty one does nothing): OK asks again.
+        d.keys("Return")
+        box = self.new_window(before)
+        d.keys("Return")
+        poll("Wine's box to close again", lambda: box not in self.visible())
         d.keys("Escape")
         poll("the dialog to close", lambda: not d.windows("Open"))
         # The host's error, for a bad scene named by its Linux path.
