@@ -11,6 +11,7 @@ bar alone, so that the next key is the window's. Every wait polls.
 import json
 import os
 import shutil
+import time
 
 import window_session_test as harness
 from window_session_test import TITLE, face_tint, poll, shows, centre_of
@@ -47,6 +48,16 @@ class WindowCare(harness.WindowFixture):
         self.assertLess(abs((bx + bw // 2) - (wx + ww // 2)), 20, "centred across the window")
         self.assertLess(abs((by + bh // 2) - (wy + wh // 2)), 20, "centred down the window")
 
+    def looks(self, window, seconds):
+        """The window's distinct pictures over that time, as its caret blinks."""
+        pictures, end = [], time.monotonic() + seconds
+        while time.monotonic() < end:
+            now = self.display.picture(window)
+            if all(now[3] != picture[3] for picture in pictures):
+                pictures.append(now)
+            time.sleep(0.1)
+        return pictures
+
     def ask_open(self):
         self.display.keys("ctrl+o")
         dialog = poll("the Open dialog", lambda: self.display.windows("Open"))[0]
@@ -64,16 +75,30 @@ class WindowCare(harness.WindowFixture):
         return console
 
     def test_the_file_dialogs_take_the_home_folder_as_typed(self):
-        self.start("--interactive")
+        self.start("--scene", self.scene, "--interactive")
         d = self.display
-        window = poll("the untitled window", lambda: d.windows("untitled - Vossimer host"), 180.0)[0]
-        # "~" alone goes to the home folder; a name typed there is found in it.
+        poll("the window", lambda: d.windows(TITLE), 180.0)
+        # The dialog starts in the scene's folder; "~" alone goes to the home folder, where a name typed is
+        # found.
         dialog = self.ask_open()
+        empty = self.looks(dialog, 1.2)
         d.tool("type", "~")
         typed = self.settled(dialog)
+        # The rows of the file name box, where the picture with "~" differs from the empty box's.
+        width, height, at, _ = typed
+        rows = [y for y in range(height) if any(at(x, y) != empty[0][2](x, y) for x in range(width))]
+
+        def box_rows(picture):
+            return [picture[2](x, y) for y in rows for x in range(width)]
+        emptied = [box_rows(picture) for picture in empty]
+
+        def gone_in():
+            shown = box_rows(d.picture(dialog))
+            return shown in emptied or any(b > 150 and r < 100 for r, g, b in shown)
         d.keys("Return")
-        self.changed(dialog, typed)
-        self.settled(dialog)
+        # The dialog goes into the home folder, then clears the box or leaves the folder in it selected:
+        # a name typed before that would be lost.
+        poll("the dialog in the home folder", gone_in)
         self.type_path(self.stem + ".json")
         title = self.stem + ".json - Vossimer host"
         poll("the scene opened", lambda: d.windows(title))
