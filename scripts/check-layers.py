@@ -20,7 +20,9 @@ ALLOWED = {
     "host/session": {"interface", "host/document"},
     "host/files": {"interface", "host/document", "host/session"},
     "host/picture": {"interface", "host/document", "host/session", "host/files"},
-    "host/program": {"interface", "host/document", "host/session", "host/files", "host/picture", "resources/ResourceIds.h"},
+    "host/validator": {"interface", "host/document", "host/session", "host/files"},
+    "host/program": {"interface", "host/document", "host/session", "host/files", "host/picture", "host/validator",
+                     "resources/ResourceIds.h"},
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Makes every picture of the README again: the before-and-after render of
 # each example run and of a dense mesh (docs/run-*.png), the options dialog of each edition
-# (docs/dialog-en.png, docs/dialog-ja.png) and a screenshot of the
-# interactive host window (docs/host-window.png). Builds nothing: ./build.sh
+# (docs/dialog-en.png, docs/dialog-ja.png) and screenshots of the
+# interactive host window and its file dialogs in each edition
+# (docs/host-window-*.png, docs/file-open-*.png, docs/file-save-*.png,
+# scripts/make-window-pictures.py). Builds nothing: ./build.sh
 # does. Uses the display in DISPLAY, or a virtual one of its own, and
 # xdotool for the window's input.
 set -euo pipefail
@@ -57,105 +59,6 @@ for edition in en ja; do
   echo "make-pictures: docs/dialog-$edition.png ($(stat -c %s "docs/dialog-$edition.png") bytes)"
 done
 
-# The window as a person uses it, driven with real input (xdotool): the
-# cube's +Z face and its bottom line as the scene has them, the Lines kind
-# chosen, the face's top edge added with Shift+click, and the Select menu
-# open. The window and its menu are taken from the X display and laid into
-# one PNG, with Python's own zlib. The window's kept size and view, a
-# person's, are set aside meanwhile, so that the picture has the defaults.
-python3 - "$work" docs/host-window.png <<'PY'
-import os, pwd, shutil, struct, subprocess, sys, time, zlib
-work, target = sys.argv[1], sys.argv[2]
-prefix = os.environ["WINEPREFIX"] + "-window"
-kept = os.path.join(prefix, "drive_c", "users", pwd.getpwuid(os.getuid()).pw_name, "AppData", "Roaming",
-                    "Vossimer host", "window.txt")
-if os.path.exists(kept):
-    shutil.move(kept, kept + ".aside")
-env = dict(os.environ)
-env.pop("LC_ALL", None)
-host = subprocess.Popen(["./vossimer-host", "--edition", "en", "--scene", "examples/cube.json", "--interactive",
-                         "--view", "iso"], env=env)
-
-def run(*arguments):
-    return subprocess.run(arguments, capture_output=True, text=True).stdout
-
-def poll(condition, seconds=120.0):
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        value = condition()
-        if value:
-            return value
-        time.sleep(0.2)
-    sys.exit("make-pictures: the host window did not show")
-
-def dump(window):
-    data = subprocess.run(["xwd", "-silent", "-id", window], capture_output=True).stdout
-    h = struct.unpack(">25I", data[:100])
-    size, width, height, order, bpp, line = h[0], h[4], h[5], h[7], h[11], h[12]
-    masks, colours = h[14:17], h[19]
-    shifts = [(m & -m).bit_length() - 1 for m in masks]
-    step, pixels = bpp // 8, data[size + colours * 12:]
-    rows = []
-    for y in range(height):
-        row = []
-        for x in range(width):
-            raw = pixels[y * line + x * step:y * line + (x + 1) * step]
-            value = int.from_bytes(raw, "little" if order == 0 else "big")
-            row.append(tuple((value & m) >> s for m, s in zip(masks, shifts)))
-        rows.append(row)
-    return rows
-
-def place(window):
-    values = dict(item.split("=") for item in run("xdotool", "getwindowgeometry", "--shell", window).split())
-    return int(values["X"]), int(values["Y"])
-
-try:
-    window = poll(lambda: run("xdotool", "search", "--onlyvisible", "--name", "^cube.json - Vossimer host$").split())[0]
-    time.sleep(1.0)
-    rows = dump(window)
-    # The selected face: orange over its own colour, redder and greener than blue, unlike the axes and grid.
-    fill = [(x, y) for y, row in enumerate(rows) for x, p in enumerate(row)
-            if p[0] - p[2] > 60 and p[1] - p[2] > 20 and p[2] > 50 and p[1] > 100]
-    cx = sum(x for x, _ in fill) // len(fill)
-    cy = sum(y for _, y in fill) // len(fill)
-    top = min(y for x, y in fill if x == cx) - 1
-    wx, wy = place(window)
-    run("xdotool", "key", "2")
-    time.sleep(0.3)
-    run("xdotool", "mousemove", str(wx + cx), str(wy + top))
-    run("xdotool", "keydown", "shift")
-    run("xdotool", "mousedown", "1")
-    time.sleep(0.05)
-    run("xdotool", "mouseup", "1")
-    run("xdotool", "keyup", "shift")
-    run("xdotool", "mousemove", str(wx + 700), str(wy + 200))
-    time.sleep(0.5)
-    run("xdotool", "key", "alt+s")
-    def menu():
-        for line in run("xwininfo", "-root", "-tree").splitlines():
-            if '(has no name): ("vossimer-host.exe"' in line and " 1x1+" not in line:
-                return line.split()[0]
-    popup = poll(menu, 10.0)
-    time.sleep(1.0)
-    picture = dump(window)
-    px, py = place(popup)
-    for y, row in enumerate(dump(popup)):
-        for x, p in enumerate(row):
-            if 0 <= py - wy + y < len(picture) and 0 <= px - wx + x < len(picture[0]):
-                picture[py - wy + y][px - wx + x] = p
-    run("xdotool", "key", "Escape")
-finally:
-    host.kill()
-    host.wait()
-    subprocess.run(["wineserver", "-k"], env=dict(os.environ, WINEPREFIX=prefix))
-    if os.path.exists(kept + ".aside"):
-        shutil.move(kept + ".aside", kept)
-
-def chunk(kind, body):
-    return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
-raw = b"".join(b"\0" + bytes(c for p in row for c in p) for row in picture)
-png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", len(picture[0]), len(picture), 8, 2, 0, 0, 0))
-png += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
-open(target, "wb").write(png)
-PY
-echo "make-pictures: docs/host-window.png ($(stat -c %s docs/host-window.png) bytes)"
+# The window and its file dialogs in each edition, as a person uses them,
+# driven with real input (xdotool).
+python3 scripts/make-window-pictures.py en ja

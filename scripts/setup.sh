@@ -37,8 +37,9 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 # Wine's ANSI code page, 932, comes from a Japanese LC_CTYPE; the English
-# edition's system texts from an English LC_MESSAGES.
-for wanted in ja_JP en_US; do
+# edition's system texts from an English LC_MESSAGES; the native tests of
+# numbers in every locale switch to a German one, which writes a decimal comma.
+for wanted in ja_JP en_US de_DE; do
   if ! locale -a 2>/dev/null | grep -qi "^$wanted.utf8\$"; then
     "${as_root[@]}" sed -i "s/^# *\($wanted.UTF-8 UTF-8\)/\1/" /etc/locale.gen
     grep -q "^$wanted.UTF-8 UTF-8" /etc/locale.gen || echo "$wanted.UTF-8 UTF-8" | "${as_root[@]}" tee -a /etc/locale.gen >/dev/null

@@ -70,27 +70,35 @@ const IgnoredKind kIgnoredKinds[] = {
     {"vt", "texture coordinates"},
     {"vn", "normals"},
     {"vp", "parameter-space vertices"},
-    {"l", "lines"},
-    {"p", "points"},
     {"s", "smoothing groups"},
     {"usemtl", "materials: the document has none"},
     {"mtllib", "material libraries, not opened: the document has no materials"},
 };
 
+// Where a face of an l or p statement stands among the statements the library reads.
+struct StatementPlace {
+    size_t faces;    // f statements before it
+    size_t objects;  // o statements before it
+    size_t groups;   // g statements with a name or a blank before it (those the library reads)
+};
+
 // What the check found in the whole text. Written by CheckObjText; read by ReadObj.
 struct ObjSurvey {
-    size_t vertices = 0;             // v statements
-    size_t objectStatements = 0;     // o statements: with any, the g statements only name groups
-    size_t groupStatements = 0;      // g statements
-    size_t firstGroupLine = 0;       // the line of the first
-    size_t bareGroupStatements = 0;  // g statements ending at the keyword, which the reader passes over
-    size_t firstBareGroupLine = 0;   // the line of the first
-    size_t verticesWithExtras = 0;   // v statements with numbers after x y z (a weight, a colour)
-    size_t firstExtrasLine = 0;      // the line of the first
-    size_t facesWithAttributes = 0;  // f statements with texture or normal indices
-    size_t firstAttributesLine = 0;  // the line of the first
-    long long largestIndex = 0;      // the largest vertex index counted from 1, checked once all are known
-    size_t largestIndexLine = 0;     // where it stands
+    size_t vertices = 0;        // v statements
+    size_t faceStatements = 0;  // f statements
+    HostFaceList pointFaces;    // the faces of the l and p statements, vertices of the file counted from 0
+    std::vector<StatementPlace> pointFacePlaces;  // where each stands
+    size_t objectStatements = 0;                  // o statements: with any, the g statements only name groups
+    size_t groupStatements = 0;                   // g statements
+    size_t firstGroupLine = 0;                    // the line of the first
+    size_t bareGroupStatements = 0;               // g statements ending at the keyword, which the reader passes over
+    size_t firstBareGroupLine = 0;                // the line of the first
+    size_t verticesWithExtras = 0;                // v statements with numbers after x y z (a weight, a colour)
+    size_t firstExtrasLine = 0;                   // the line of the first
+    size_t facesWithAttributes = 0;               // f statements with texture or normal indices
+    size_t firstAttributesLine = 0;               // the line of the first
+    long long largestIndex = 0;                   // the largest vertex index counted from 1, checked once all are known
+    size_t largestIndexLine = 0;                  // where it stands
     size_t largestIndexColumn = 0;
     std::vector<IgnoredStatement> ignored;  // by keyword, in the order of their first lines
 };
@@ -250,9 +258,15 @@ bool CheckVertex(const char* p, const char* end, size_t line, const char* lineSt
     return true;
 }
 
-bool CheckFace(const char* p, const char* end, size_t line, const char* lineStart, ObjSurvey* survey, std::string* error) {
+// The statements whose points make faces: f one face of them all, l a
+// face of two points for each segment, p a face of one point for each.
+enum class FaceStatement { Face, Line, Point };
+
+bool CheckFace(FaceStatement kind, const char* p, const char* end, size_t line, const char* lineStart,
+               ObjSurvey* survey, std::string* error) {
     size_t points = 0;
     bool attributes = false;
+    long long previous = 0;  // a line's previous point, counted from 0
     for (p = SkipBlanks(p, end); p < end && *p != '#'; p = SkipBlanks(p, end)) {
         const char* wordEnd = WordEnd(p, end);
         const size_t column = size_t(p - lineStart) + 1;
@@ -274,13 +288,29 @@ bool CheckFace(const char* p, const char* end, size_t line, const char* lineStar
             survey->largestIndexLine = line;
             survey->largestIndexColumn = column;
         }
+        // The library reads f statements only: the faces of l and p are
+        // built here, each with its place among them. An index beyond the
+        // file's vertices refuses the text at its end, before any is used.
+        const long long index = std::min(vertex > 0 ? vertex - 1 : (long long)survey->vertices + vertex, 2147483647LL);
+        if (kind == FaceStatement::Point || (kind == FaceStatement::Line && points > 0)) {
+            if (kind == FaceStatement::Line) survey->pointFaces.addPoint(int(previous));
+            survey->pointFaces.addPoint(int(index));
+            survey->pointFaces.endFace();
+            survey->pointFacePlaces.push_back(StatementPlace{survey->faceStatements, survey->objectStatements,
+                                                             survey->groupStatements - survey->bareGroupStatements});
+        }
+        previous = index;
         ++points;
         p = wordEnd;
     }
-    if (points < 3) {
-        *error = Place(line, size_t(p - lineStart) + 1) + ": a face needs at least 3 vertices";
+    const size_t needed = kind == FaceStatement::Line ? 2 : 1;
+    if (points < needed) {
+        *error = Place(line, size_t(p - lineStart) + 1) + (kind == FaceStatement::Face   ? ": a face needs a vertex"
+                                                           : kind == FaceStatement::Line ? ": a line needs 2 vertices"
+                                                                                         : ": a point needs a vertex");
         return false;
     }
+    if (kind == FaceStatement::Face) ++survey->faceStatements;
     if (attributes && survey->facesWithAttributes++ == 0) survey->firstAttributesLine = line;
     return true;
 }
@@ -291,7 +321,15 @@ bool CheckLine(const char* lineStart, const char* end, size_t line, ObjSurvey* s
     if (keyword == end || *keyword == '#') return true;
     const char* keywordEnd = WordEnd(keyword, end);
     if (WordIs(keyword, keywordEnd, "v")) return CheckVertex(keywordEnd, end, line, lineStart, survey, error);
-    if (WordIs(keyword, keywordEnd, "f")) return CheckFace(keywordEnd, end, line, lineStart, survey, error);
+    if (WordIs(keyword, keywordEnd, "f")) {
+        return CheckFace(FaceStatement::Face, keywordEnd, end, line, lineStart, survey, error);
+    }
+    if (WordIs(keyword, keywordEnd, "l")) {
+        return CheckFace(FaceStatement::Line, keywordEnd, end, line, lineStart, survey, error);
+    }
+    if (WordIs(keyword, keywordEnd, "p")) {
+        return CheckFace(FaceStatement::Point, keywordEnd, end, line, lineStart, survey, error);
+    }
     if (WordIs(keyword, keywordEnd, "o")) {
         if (SkipBlanks(keywordEnd, end) == end) {
             *error = Place(line, size_t(keywordEnd - lineStart) + 1) + ": an object needs a name";
@@ -343,10 +381,11 @@ bool CheckObjText(const char* begin, const char* end, ObjSurvey* survey, std::st
     return true;
 }
 
-// An object as the callbacks started it: its name and its first face.
+// An object as the callbacks started it: its name, its first face and its first vertex.
 struct ObjPart {
-    std::string name;  // UTF-8, as the file gives it
-    size_t firstFace;  // the faces up to the next part's first are its own
+    std::string name;    // UTF-8, as the file gives it
+    size_t firstFace;    // the faces up to the next part's first are its own
+    size_t firstVertex;  // the vertices up to the next part's first that no face uses are its own
 };
 
 // What the callbacks build. Written by the callbacks; read by BuildDocument.
@@ -383,7 +422,7 @@ void OnObject(void* data, const char* name) {
     const char* start = SkipBlanks(name, end);
     while (end > start && IsBlank(end[-1])) --end;
     ObjBuild* build = static_cast<ObjBuild*>(data);
-    build->objects.push_back(ObjPart{std::string(start, end), build->faces.size()});
+    build->objects.push_back(ObjPart{std::string(start, end), build->faces.size(), build->vertices.size()});
 }
 
 void OnGroup(void* data, const char** names, int count) {
@@ -391,7 +430,7 @@ void OnGroup(void* data, const char** names, int count) {
     // A face in several groups belongs to one object, named after them all.
     std::string name = count == 0 ? "default" : names[0];
     for (int i = 1; i < count; ++i) name += std::string(" ") + names[i];
-    build->groups.push_back(ObjPart{std::move(name), build->faces.size()});
+    build->groups.push_back(ObjPart{std::move(name), build->faces.size(), build->vertices.size()});
 }
 
 // The text for tinyobjloader's stream, read where it stands.
@@ -438,28 +477,64 @@ std::string HostName(const std::string& name, int index, NameToHost toHost, std:
     return converted;
 }
 
-// The file's vertices that faces [firstFace, endFace) use, in the order
-// first used, and how many points those faces have. `owner` holds one slot
-// per file vertex: the ordinal of the last object that used it, -1 for none.
-size_t CollectUsed(const ObjBuild& build, size_t firstFace, size_t endFace, int ordinal, std::vector<int>* owner,
-                   std::vector<int>* used) {
+// The faces of the l and p statements put among those of the f statements
+// in the file's order, and each part's first face moved past those before
+// its statement.
+void MergePointFaces(const ObjSurvey& survey, ObjBuild* build) {
+    const size_t count = survey.pointFaces.size();
+    if (count == 0) return;
+    const std::vector<StatementPlace>& places = survey.pointFacePlaces;
+    HostFaceList faces;
+    faces.reserve(build->faces.size() + count, build->faces.allPoints().size() + survey.pointFaces.allPoints().size());
+    size_t next = 0;
+    for (size_t f = 0; f <= build->faces.size(); ++f) {
+        for (; next < count && places[next].faces == f; ++next) {
+            for (const int vertex : survey.pointFaces[next]) faces.addPoint(vertex);
+            faces.endFace();
+        }
+        if (f == build->faces.size()) break;
+        for (const int vertex : build->faces[f]) faces.addPoint(vertex);
+        faces.endFace();
+    }
+    build->faces = std::move(faces);
+    size_t before = 0;
+    for (size_t j = 0; j < build->objects.size(); ++j) {
+        while (before < count && places[before].objects <= j) ++before;
+        build->objects[j].firstFace += before;
+    }
+    before = 0;
+    for (size_t j = 0; j < build->groups.size(); ++j) {
+        while (before < count && places[before].groups <= j) ++before;
+        build->groups[j].firstFace += before;
+    }
+}
+
+// The file's vertices a part holds, in the order found: those its faces
+// [firstFace, endFace) use, then those of its lines [firstVertex,
+// endVertex) that no face uses; and how many points its faces have.
+// `owner` holds one slot per file vertex: the last part that took it, -1 for none.
+size_t CollectPart(const ObjBuild& build, const std::vector<char>& usedByFace, size_t firstFace, size_t endFace,
+                   size_t firstVertex, size_t endVertex, int part, std::vector<int>* owner, std::vector<int>* used) {
     size_t points = 0;
     used->clear();
     for (size_t f = firstFace; f < endFace; ++f) {
         const HostFaceList::Face face = build.faces[f];
         points += face.size();
         for (const int vertex : face) {
-            if ((*owner)[vertex] == ordinal) continue;
-            (*owner)[vertex] = ordinal;
+            if ((*owner)[vertex] == part) continue;
+            (*owner)[vertex] = part;
             used->push_back(vertex);
         }
+    }
+    for (size_t vertex = firstVertex; vertex < endVertex; ++vertex) {
+        if (!usedByFace[vertex]) used->push_back(int(vertex));
     }
     return points;
 }
 
 // An object's vertices and faces from faces [firstFace, endFace) of the
-// file: the vertices they use, in the file's order. `position` is scratch
-// of one slot per file vertex.
+// file and the vertices `used` names, in the file's order. `position` is
+// scratch of one slot per file vertex.
 void CopyPart(const ObjBuild& build, size_t firstFace, size_t endFace, size_t points, std::vector<int>* used,
               std::vector<int>* position, HostObject* object) {
     std::sort(used->begin(), used->end());
@@ -475,52 +550,50 @@ void CopyPart(const ObjBuild& build, size_t firstFace, size_t endFace, size_t po
     }
 }
 
-// The document from what the callbacks built: the parts of the o
-// statements (of the g statements in a file without o) that have faces,
-// those before the first one named `defaultName`; or one object of every
-// vertex when the file has no face.
+// The document from what the callbacks built: an object for each o
+// statement, with or without faces; in a file without o one for each g
+// statement that holds anything, and for what stands before the first o
+// or g when it holds anything, named `defaultName`. Each holds the
+// vertices its faces use and those of its own lines that no face uses, in
+// the file's order. Nothing held: one empty object, named by the first g
+// or `defaultName`.
 void BuildDocument(ObjBuild* build, const std::string& defaultName, NameToHost toHost, HostDocument* document,
                    std::vector<std::string>* warnings) {
-    std::vector<ObjPart> parts{ObjPart{defaultName, 0}};
-    for (ObjPart& part : build->objects.empty() ? build->groups : build->objects) parts.push_back(std::move(part));
-    std::vector<std::pair<size_t, size_t>> ranges;  // each kept part's index and end face
-    for (size_t i = 0; i < parts.size(); ++i) {
-        const size_t endFace = i + 1 < parts.size() ? parts[i + 1].firstFace : build->faces.size();
-        if (endFace > parts[i].firstFace) ranges.push_back({i, endFace});
-    }
-    document->current = 0;
-    if (ranges.empty()) {
-        auto object = std::make_unique<HostObject>();
-        const std::string& name = parts.size() > 1 ? parts[1].name : parts[0].name;
-        object->name = HostName(name, 0, toHost, warnings);
-        object->vertices = std::move(build->vertices);
-        document->objects.push_back(std::move(object));
-        return;
-    }
+    const bool objectStatements = !build->objects.empty();
+    std::vector<ObjPart> parts{ObjPart{defaultName, 0, 0}};
+    for (ObjPart& part : objectStatements ? build->objects : build->groups) parts.push_back(std::move(part));
     const size_t vertexCount = build->vertices.size();
+    const size_t faceCount = build->faces.size();
+    std::vector<char> usedByFace(vertexCount, 0);
+    for (const int vertex : build->faces.allPoints()) usedByFace[vertex] = 1;
     std::vector<int> owner(vertexCount, -1);
     std::vector<int> position;
     std::vector<int> used;
-    for (size_t k = 0; k < ranges.size(); ++k) {
-        const ObjPart& part = parts[ranges[k].first];
+    document->current = 0;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const ObjPart& part = parts[i];
+        const bool last = i + 1 == parts.size();
+        const size_t endFace = last ? faceCount : parts[i + 1].firstFace;
+        const size_t endVertex = last ? vertexCount : parts[i + 1].firstVertex;
+        const size_t points =
+            CollectPart(*build, usedByFace, part.firstFace, endFace, part.firstVertex, endVertex, int(i), &owner, &used);
+        if (used.empty() && !(objectStatements && i > 0)) continue;
         auto object = std::make_unique<HostObject>();
-        object->name = HostName(part.name, int(k), toHost, warnings);
-        const size_t points = CollectUsed(*build, part.firstFace, ranges[k].second, int(k), &owner, &used);
-        if (ranges.size() == 1 && used.size() == vertexCount) {
-            // One object of every vertex: the file's order is the object's own.
+        object->name = HostName(part.name, int(document->objects.size()), toHost, warnings);
+        if (part.firstFace == 0 && endFace == faceCount && used.size() == vertexCount) {
+            // Every face and every vertex: the file's order is the object's own.
             object->vertices = std::move(build->vertices);
             object->faces = std::move(build->faces);
         } else {
             position.resize(vertexCount);
-            CopyPart(*build, part.firstFace, ranges[k].second, points, &used, &position, object.get());
+            CopyPart(*build, part.firstFace, endFace, points, &used, &position, object.get());
         }
         document->objects.push_back(std::move(object));
     }
-    const size_t unused = size_t(std::count(owner.begin(), owner.end(), -1));
-    if (unused == 0) return;
-    const size_t first = size_t(std::find(owner.begin(), owner.end(), -1) - owner.begin());
-    warnings->push_back("left out " + Plural(unused, "vertex", "vertices") + " that no face uses, the first vertex " +
-                        std::to_string(first + 1) + " of the file");
+    if (!document->objects.empty()) return;
+    auto object = std::make_unique<HostObject>();
+    object->name = HostName(parts.size() > 1 ? parts[1].name : defaultName, 0, toHost, warnings);
+    document->objects.push_back(std::move(object));
 }
 
 void WarnOfIgnored(const ObjSurvey& survey, std::vector<std::string>* warnings) {
@@ -603,6 +676,7 @@ bool ReadObj(const std::string& text, const std::string& defaultName, NameToHost
 
     HostDocument read;
     std::vector<std::string> said;
+    MergePointFaces(survey, &build);
     BuildDocument(&build, defaultName, toHost, &read, &said);
     WarnOfIgnored(survey, &said);
     *document = std::move(read);

@@ -16,12 +16,14 @@ bool IsObjPath(const std::string& path);              // whether the path ends i
 std::string ObjDefaultName(const std::string& path);  // the file's name without folder and extension
 
 // Fills `document` from OBJ text: each o statement (or, in a file without
-// any, each g statement) an object at depth 0 with the vertices its faces
-// use, in the file's order, and its faces turned from OBJ's
-// counter-clockwise winding to the host's clockwise one, each keeping its
-// first point; a file without faces one object named `defaultName` with
-// every vertex. 0 with "line L, column C: reason" in
-// `error` for a malformed line; what was read over goes to `warnings`.
+// any, each g statement that holds anything) an object at depth 0 with the
+// vertices its faces use and those after it that no face uses, in the
+// file's order, and its faces turned from OBJ's counter-clockwise winding
+// to the host's clockwise one, each keeping its first point; an l of k
+// points k - 1 faces of two points, a p a face of one point for each; what
+// stands before the first o or g an object named `defaultName`. 0 with
+// "line L, column C: reason" in `error` for a malformed line; what was read
+// over goes to `warnings`.
 bool ReadObj(const std::string& text, const std::string& defaultName, NameToHost toHost, HostDocument* document,
              std::vector<std::string>* warnings, std::string* error);
 // The file at `path`, its text given: OBJ when the path ends in .obj, else a scene file.

@@ -2,8 +2,9 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
+
+#include "host/files/NumberText.h"
 
 namespace {
 
@@ -395,9 +396,7 @@ void AppendRun(std::string* out, const RunRecord& run, int depth) {
     AppendFrame(out, run.frame);
     *out += ',';
     Field(out, depth + 1, "milliseconds");
-    char milliseconds[32];
-    std::snprintf(milliseconds, sizeof milliseconds, "%.3f", run.milliseconds);
-    *out += milliseconds;
+    *out += DecimalText(run.milliseconds, 3);
     NewLine(out, depth);
     *out += '}';
 }
@@ -518,4 +517,10 @@ std::string FloatText(float value) {
     std::string text;
     AppendFloat(&text, value);
     return text;
+}
+
+std::string JsonStringText(const std::string& text) {
+    std::string out;
+    AppendString(&out, text);
+    return out;
 }

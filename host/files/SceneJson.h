@@ -52,6 +52,8 @@ bool StreamRunText(const RunRecord& last, const std::vector<RunRecord>& runs, co
                    NameConversion toUtf8, TextOutput output);
 // --list's output: name, id, type, interfaceVersion, menu.
 std::string PluginInfoText(const PluginInfo& info);
+// A JSON string of UTF-8 text, quotes included; bytes that are not UTF-8 become U+FFFD.
+std::string JsonStringText(const std::string& text);
 // A float as the shortest JSON text that reads back as the same float; a
 // value that is not finite as the string "NaN", "Infinity" or "-Infinity".
 std::string FloatText(float value);

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
+
+#include "host/files/NumberText.h"
 
 namespace {
 
@@ -66,23 +66,25 @@ void TurnOrbitView(OrbitView* view, double azimuthDegrees, double elevationDegre
 }
 
 std::string OrbitViewText(const OrbitView& view) {
-    char text[256];
-    std::snprintf(text, sizeof text, "%.17g %.17g %.17g %.17g %.17g %.17g", view.azimuth, view.elevation, view.target.x,
-                  view.target.y, view.target.z, view.scale);
+    const double values[6] = {view.azimuth, view.elevation, view.target.x, view.target.y, view.target.z, view.scale};
+    std::string text;
+    for (const double value : values) {
+        if (!text.empty()) text += ' ';
+        text += ExactText(value);
+    }
     return text;
 }
 
 bool ParseOrbitView(const std::string& text, OrbitView* view) {
     double values[6];
-    const char* at = text.c_str();
+    const char* at = text.data();
+    const char* end = at + text.size();
     for (double& value : values) {
-        char* end = nullptr;
-        value = std::strtod(at, &end);
-        if (end == at || !std::isfinite(value)) return false;
-        at = end;
+        at = ReadDoubleText(at, end, &value);
+        if (!at || !std::isfinite(value)) return false;
     }
-    while (*at == ' ' || *at == '\n' || *at == '\r') ++at;
-    if (*at || values[1] < -90.0 || values[1] > 90.0 || values[5] < kViewMinScale || values[5] > kViewMaxScale) {
+    while (at < end && (*at == ' ' || *at == '\n' || *at == '\r')) ++at;
+    if (at != end || values[1] < -90.0 || values[1] > 90.0 || values[5] < kViewMinScale || values[5] > kViewMaxScale) {
         return false;
     }
     view->azimuth = values[0];

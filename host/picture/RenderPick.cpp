@@ -41,6 +41,19 @@ bool Barycentric(ScreenPoint p, ScreenPoint a, ScreenPoint b, ScreenPoint c, dou
     return weights[0] >= 0.0 && weights[1] >= 0.0 && weights[2] >= 0.0;
 }
 
+// Whether the polygon winds round p, by the non-zero rule over its edges: a concave face leaves its notch out and a
+// hole joined by a seam is not the face's.
+bool Covers(const std::vector<ScreenPoint>& polygon, ScreenPoint p) {
+    int winding = 0;
+    for (size_t i = 0; i < polygon.size(); ++i) {
+        const ScreenPoint a = polygon[i], b = polygon[(i + 1) % polygon.size()];
+        const double cross = (b.x - a.x) * (p.y - a.y) - (p.x - a.x) * (b.y - a.y);
+        if (a.y <= p.y && p.y < b.y && cross > 0) ++winding;
+        if (b.y <= p.y && p.y < a.y && cross < 0) --winding;
+    }
+    return winding != 0;
+}
+
 // The nearest candidate within a radius so far, of two about as near the one nearer the eye.
 struct Nearest {
     ElementRef best;
@@ -106,8 +119,8 @@ ElementRef PickFace(const HostDocument& document, const RenderCamera& camera, Sc
                 screen.push_back(Project(camera, Vector(p)));
                 depth.push_back(Depth(back, p));
             }
-            if (!usable) continue;
-            // A fan of triangles, so that a face that is not flat is met where it is under the point.
+            if (!usable || !Covers(screen, at)) continue;
+            // The depth from a fan of triangles, so that a face that is not flat is met where it is under the point.
             for (size_t k = 1; k + 1 < screen.size(); ++k) {
                 double w[3];
                 if (!Barycentric(at, screen[0], screen[k], screen[k + 1], w)) continue;

@@ -1,13 +1,17 @@
 // The host's own rasteriser: a composed RenderPicture drawn into pixels,
 // with a z-buffer and an id buffer beside them, for `--render` and the
-// window alike. Faces are filled, shaded flat and depth-tested; their edges
-// are drawn over them with the same test, faded where the mesh is dense; the
-// ground grid and the global axes are depth-tested too; the selection and
-// the local axes are drawn last, over everything, the selection never
-// smaller than a few pixels. Segments and faces are clipped to the panel, not
-// their points moved. Each pixel depends on the picture alone, not on how
-// the rows are shared among threads: the same picture gives the same bytes.
-// Text is left to the caller (Win32Render.cpp).
+// window alike. Faces are filled as the polygons they are (RenderFill.h),
+// shaded flat and depth-tested; their edges are drawn over them with the same
+// test, faded where the mesh is dense; the ground grid and the global axes
+// are depth-tested too; the selection and the local axes are drawn last, over
+// everything, the selection never smaller than a few pixels. Segments are
+// clipped to the panel, not their points moved. Each pixel depends on the
+// picture alone, not on how the rows are shared among threads: the same
+// picture gives the same bytes. Text is left to the caller (Win32Render.cpp).
+// The stages have files of their own: RenderSetup (what the rows share),
+// RenderBin (the faces sorted into rows), this file's RenderRaster.cpp (the
+// faces filled band by band, and PaintPicture, which runs the stages), and
+// RenderResolve (what is laid over the faces).
 #pragma once
 
 #include <vector>

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+
+#include "host/files/NumberText.h"
 
 namespace {
 
@@ -67,9 +68,7 @@ std::string OneLine(const std::string& text) {
 
 std::string FormatRenderNumber(double value) {
     if (!std::isfinite(value)) return value != value ? "NaN" : (value > 0 ? "Infinity" : "-Infinity");
-    char text[64];
-    std::snprintf(text, sizeof text, "%.3f", value);
-    std::string s = text;
+    std::string s = DecimalText(value, 3);
     while (!s.empty() && s.back() == '0') s.pop_back();
     if (!s.empty() && s.back() == '.') s.pop_back();
     if (s == "-0") s = "0";
@@ -168,24 +167,29 @@ void WidenSceneBounds(const RenderScene& scene, const RenderCamera& camera, Rend
     }
 }
 
-std::vector<std::string> DocumentCaption(const HostDocument& document, NameConversion toUtf8) {
+const CaptionWords kCaptionWordsEn = {
+    "no current object", "current object: ", "scaling", "rotation", "translation", "result", "box",
+};
+
+std::vector<std::string> DocumentCaption(const HostDocument& document, NameConversion toUtf8, const CaptionWords& words) {
     const int count = int(document.objects.size());
     if (document.current < 0 || document.current >= count || !document.objects[document.current]) {
-        return {"no current object"};
+        return {words.noCurrentObject};
     }
     const HostObject& object = *document.objects[document.current];
     return {
-        "current object: " + toUtf8(object.name),
-        Triple("scaling", object.scaling.x, object.scaling.y, object.scaling.z),
-        Triple("rotation", object.rotation.yaw, object.rotation.pitch, object.rotation.roll),
-        Triple("translation", object.translation.x, object.translation.y, object.translation.z),
+        words.currentObject + toUtf8(object.name),
+        Triple(words.scaling, object.scaling.x, object.scaling.y, object.scaling.z),
+        Triple(words.rotation, object.rotation.yaw, object.rotation.pitch, object.rotation.roll),
+        Triple(words.translation, object.translation.x, object.translation.y, object.translation.z),
     };
 }
 
-std::vector<std::string> RunCaption(const RunRecord& run) {
-    std::vector<std::string> lines = {"result " + std::to_string(run.result)};
+std::vector<std::string> RunCaption(const RunRecord& run, const CaptionWords& words) {
+    std::vector<std::string> lines = {std::string(words.result) + " " + std::to_string(run.result)};
     for (const BoxRecord& box : run.boxes) {
-        lines.push_back("box \"" + OneLine(box.caption) + "\": " + OneLine(box.text) + " (" + box.answer + ")");
+        lines.push_back(std::string(words.box) + " \"" + OneLine(box.caption) + "\": " + OneLine(box.text) + " (" +
+                        box.answer + ")");
     }
     return lines;
 }

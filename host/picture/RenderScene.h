@@ -114,10 +114,23 @@ RenderScene BuildRenderScene(const HostDocument& document, const RenderExtent& e
 // The points the picture frames, in the camera's screen axes: every finite vertex, each object's origin and the
 // tips of the arrows drawn, the grid's corners and, when the origin is near, the global axes.
 void WidenSceneBounds(const RenderScene& scene, const RenderCamera& camera, RenderBounds* bounds);
+// The words of a caption, UTF-8. kCaptionWordsEn for a run's pictures; the host window's in its language.
+struct CaptionWords {
+    const char* noCurrentObject;  // the one line of a document without a current object
+    const char* currentObject;    // before the current object's name
+    const char* scaling;          // before its three numbers
+    const char* rotation;
+    const char* translation;
+    const char* result;  // before what MQModifyObject returned
+    const char* box;     // before a box's caption, text and answer
+};
+extern const CaptionWords kCaptionWordsEn;
+
 // The current object's name, scaling, rotation and translation, one line each.
-std::vector<std::string> DocumentCaption(const HostDocument& document, NameConversion toUtf8);
+std::vector<std::string> DocumentCaption(const HostDocument& document, NameConversion toUtf8,
+                                         const CaptionWords& words = kCaptionWordsEn);
 // The run's result and each box's caption, text and answer, one line each.
-std::vector<std::string> RunCaption(const RunRecord& run);
+std::vector<std::string> RunCaption(const RunRecord& run, const CaptionWords& words = kCaptionWordsEn);
 // Lays the panels side by side on a width x height picture, all with the orientation of `view`,
 // framed together so that every panel's scene fits its drawing area, then magnified `zoom` times about
 // the drawing area's centre (1 = framed).

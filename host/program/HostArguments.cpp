@@ -152,6 +152,13 @@ bool ApplyInteractive(const std::string&, HostArguments* args, std::string*) {
 
 bool ApplyNoVertexLog(const std::string&, HostArguments* args, std::string*) {
     args->vertexLog = false;
+    args->vertexLogGiven = true;
+    return true;
+}
+
+bool ApplyVertexLog(const std::string&, HostArguments* args, std::string*) {
+    args->vertexLog = true;
+    args->vertexLogGiven = true;
     return true;
 }
 
@@ -174,6 +181,47 @@ bool ApplyRenderSize(const std::string& value, HostArguments* args, std::string*
 bool ApplyTimeout(const std::string& value, HostArguments* args, std::string* error) {
     if (ParseSeconds(value, &args->timeoutSeconds)) return true;
     return Refuse("--timeout is a number of seconds from 0 (none) to 86400, not " + value, error);
+}
+
+bool ApplyValidate(const std::string& value, HostArguments* args, std::string*) {
+    args->validate = value;
+    return true;
+}
+
+bool ApplySeed(const std::string& value, HostArguments* args, std::string* error) {
+    args->validatorOptions = true;
+    unsigned long long seed = 0;
+    bool fits = !value.empty();
+    for (const char c : value) {
+        const unsigned digit = unsigned(c - '0');
+        if (c < '0' || c > '9' || seed > (~0ull - digit) / 10) fits = false;
+        if (!fits) break;
+        seed = seed * 10 + digit;
+    }
+    if (fits) {
+        args->seed = seed;
+        return true;
+    }
+    return Refuse("--seed is a whole number from 0 to 18446744073709551615, not " + value, error);
+}
+
+bool ApplyStrictness(const std::string& value, HostArguments* args, std::string* error) {
+    args->validatorOptions = true;
+    if (value.size() == 1 && value[0] >= '1' && value[0] <= '9') {
+        args->strictness = value[0] - '0';
+        return true;
+    }
+    if (value == "10") {
+        args->strictness = 10;
+        return true;
+    }
+    return Refuse("--strictness is a number from 1 to 10, not " + value, error);
+}
+
+bool ApplyReport(const std::string& value, HostArguments* args, std::string*) {
+    args->validatorOptions = true;
+    args->report = value;
+    return true;
 }
 
 bool ApplyHelp(const std::string&, HostArguments* args, std::string*) {
@@ -226,10 +274,15 @@ const HostOption kHostOptions[] = {
     {"--save-obj",      "FILE.obj",               kPathValue, kFormOptional,       ApplySaveObj},
     {"--interactive",   "",                       kNoValue,   kFormOptional,       ApplyInteractive},
     {"--no-vertex-log", "",                       kNoValue,   kFormOptional,       ApplyNoVertexLog},
+    {"--vertex-log",    "",                       kNoValue,   kFormOptional,       ApplyVertexLog},
     {"--render",        "FILE.png",               kPathValue, kFormOptional,       ApplyRender},
     {"--view",          "iso|front|top|right",    kWordValue, kFormOptional,       ApplyView},
     {"--render-size",   "WxH",                    kWordValue, kFormOptional,       ApplyRenderSize},
     {"--timeout",       "SECONDS",                kWordValue, kFormOptional,       ApplyTimeout},
+    {"--validate",      "PATH.dll",               kPathValue, kFormOptional,       ApplyValidate},
+    {"--seed",          "N",                      kWordValue, kFormOptional,       ApplySeed},
+    {"--strictness",    "1..10",                  kWordValue, kFormOptional,       ApplyStrictness},
+    {"--report",        "FILE.json",              kPathValue, kFormOptional,       ApplyReport},
     {"--help",          "",                       kNoValue,   kFormOptional,       ApplyHelp},
 };
 // clang-format on
@@ -269,6 +322,9 @@ bool ParseHostArguments(const std::vector<std::string>& words, bool ownDisplay, 
         if (!option->apply(value, args, error)) return false;
         if (args->help) return true;
     }
+    // A validation runs its own documents and menu entries.
+    if (!args->validate.empty()) return true;
+    if (args->validatorOptions) return Refuse("--seed, --strictness and --report go with --validate", error);
     if (args->edition.empty() && args->plugin.empty()) return Refuse("--edition or --plugin is needed", error);
     // A person could not answer on the wrapper's own virtual display.
     if (args->interactive && ownDisplay) return Refuse("--interactive needs a display: DISPLAY is not set", error);
@@ -276,6 +332,9 @@ bool ParseHostArguments(const std::vector<std::string>& words, bool ownDisplay, 
     if (!args->list && !args->interactive && (args->scene.empty() || !args->hasMenu)) {
         return Refuse("--scene and --menu are needed", error);
     }
+    // A session's record holds what a person did, not a call per vertex of every command: 640 MB on a
+    // mesh of a million vertices.
+    if (args->interactive && !args->vertexLogGiven) args->vertexLog = false;
     // Answers without any --menu have no entry to go to.
     if (!args->hasMenu) args->menus.clear();
     return true;

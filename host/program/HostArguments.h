@@ -11,6 +11,7 @@
 #include "host/files/CommandLineSelection.h"
 #include "host/picture/RenderScene.h"
 #include "host/picture/RenderView.h"
+#include "host/validator/ValidatorPlan.h"
 
 const unsigned int kDefaultHostVersion = 0x4000;  // passed to MQCheckVersion when none is given
 const unsigned int kDefaultTimeoutSeconds = 60;   // no progress for this long ends a run
@@ -41,16 +42,23 @@ struct HostArguments {
     bool interactive = false;        // the host window: a person runs commands and answers
     std::string settingsDir;         // UTF-8; empty: a fresh temporary folder
     unsigned int hostVersion = kDefaultHostVersion;  // passed to MQCheckVersion
-    std::string out;  // UTF-8; empty: standard output (an interactive session's record: not written)
-    std::string saveObj;                             // UTF-8; empty: no OBJ file of the document after the run
+    std::string out;        // UTF-8; empty: standard output (an interactive session's record: not written)
+    std::string saveObj;    // UTF-8; empty: no OBJ file of the document after the run
     bool vertexLog = true;  // false: vertex, face-point and selection calls are left out of "calls" (large scenes)
-    std::string render;     // UTF-8; empty: no before-and-after picture
+    bool vertexLogGiven = false;            // --vertex-log or --no-vertex-log was given: an --interactive session logs
+                                            // those calls only with --vertex-log
+    std::string render;                     // UTF-8; empty: no before-and-after picture
     RenderViewKind view = kViewIso;         // the picture's view
     bool viewGiven = false;                 // --view was given: it wins over the window's kept view
     int renderWidth = kRenderDefaultWidth;  // the picture's size in pixels
     int renderHeight = kRenderDefaultHeight;
     unsigned int timeoutSeconds = kDefaultTimeoutSeconds;  // no progress for this long ends the run; 0 = never
     bool help = false;                                     // print the usage only
+    std::string validate;                                  // UTF-8 path of a DLL to validate; empty: no validation
+    unsigned long long seed = 1;                           // the validator's seed
+    int strictness = kDefaultStrictness;                   // the validator's strictness, 1 to 10
+    std::string report;                                    // UTF-8; empty: no JSON report of the validation
+    bool validatorOptions = false;                         // --seed, --strictness or --report was given
 };
 
 // What an option takes after it.

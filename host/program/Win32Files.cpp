@@ -54,14 +54,13 @@ int BeginWholeFile(const std::string& path, WholeFileWriter* file) {
     if (!WrittenInPlace(file->target)) {
         const std::wstring beside = file->target + L".~" + std::to_wstring(GetCurrentProcessId()) + L"-" +
                                     std::to_wstring(gBesideCount.fetch_add(1)) + L".tmp";
+        // Where nothing may be made beside the target, writing it in place
+        // would leave it cut short by any failure: the write fails instead.
         HANDLE handle = CreateForWriting(beside, CREATE_NEW);
-        if (handle != INVALID_HANDLE_VALUE) {
-            file->handle = handle;
-            file->beside = beside;
-            return 1;
-        }
-        // A folder where nothing else may be made: the target itself, as before.
-        if (GetLastError() != ERROR_ACCESS_DENIED) return 0;
+        if (handle == INVALID_HANDLE_VALUE) return 0;
+        file->handle = handle;
+        file->beside = beside;
+        return 1;
     }
     HANDLE handle = CreateForWriting(file->target, CREATE_ALWAYS);
     if (handle == INVALID_HANDLE_VALUE) return 0;
@@ -82,7 +81,10 @@ int WriteWholeFilePiece(WholeFileWriter* file, const void* data, size_t size) {
 }
 
 int EndWholeFile(WholeFileWriter* file) {
-    const bool closed = CloseHandle(file->handle) != 0;
+    // On the disk before it replaces the target, so that a crash of the
+    // machine leaves the old file or the whole new one.
+    const bool flushed = file->beside.empty() || FlushFileBuffers(file->handle);
+    const bool closed = CloseHandle(file->handle) != 0 && flushed;
     file->handle = nullptr;
     if (file->beside.empty()) return closed;
     const bool placed = closed && MoveFileExW(file->beside.c_str(), file->target.c_str(), MOVEFILE_REPLACE_EXISTING);

@@ -1,8 +1,9 @@
 // Whole files of the bundled host (scenes, outputs, pictures), by UTF-8 path.
 // A file is written beside its target and put in its place once complete,
 // as the plug-in does with its settings: a write that fails or is cut off
-// leaves the old file as it was. Devices and pipes (no file can stand in
-// for them) are written in place.
+// leaves the old file as it was; where no file can be made beside it, the
+// write fails and the target is left whole. Devices and pipes (no file can
+// stand in for them) are written in place.
 #pragma once
 
 #include <cstddef>

@@ -6,9 +6,6 @@
 
 namespace {
 
-// The caption of the host's own boxes.
-const wchar_t kHostBoxCaption[] = L"Vossimer host";
-
 bool IsOwnedDialog(HWND window) {
     return IsDialogClass(window) && (GetWindowLongW(window, GWL_STYLE) & WS_CHILD) == 0 && GetWindow(window, GW_OWNER) != nullptr;
 }
@@ -48,7 +45,7 @@ void CentreOnOwner(HWND window, HWND owner) {
     SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-int ShowHostBox(HWND owner, const std::string& text, UINT flags) {
+int ShowHostBox(HWND owner, const std::string& caption, const std::string& text, UINT flags) {
     const BoxCentringGuard centring;
-    return MessageBoxW(owner, WideFromUtf8(text).c_str(), kHostBoxCaption, flags);
+    return MessageBoxW(owner, WideFromUtf8(text).c_str(), WideFromUtf8(caption).c_str(), flags);
 }

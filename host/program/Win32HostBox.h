@@ -18,4 +18,5 @@ struct BoxCentringGuard {
 
 bool IsDialogClass(HWND window);              // a box or dialog, by its window class
 void CentreOnOwner(HWND window, HWND owner);  // moves `window` over the middle of `owner`, kept on the screen
-int ShowHostBox(HWND owner, const std::string& text, UINT flags);  // a box with the host's caption over `owner`; the answer
+// A box over `owner` (UTF-8 caption and text, MessageBox's flags), centred on it; the answer.
+int ShowHostBox(HWND owner, const std::string& caption, const std::string& text, UINT flags);

@@ -25,6 +25,7 @@
 #include "host/program/Win32RunWindow.h"
 #include "host/program/Win32SettingsFolders.h"
 #include "host/program/Win32Text.h"
+#include "host/program/Win32Validator.h"
 #include "host/program/Win32Watchdog.h"
 #include "host/session/HostSession.h"
 
@@ -51,6 +52,13 @@ bool Fail(HostRun* run, const std::string& message, int code) {
     std::fprintf(stderr, "vossimer-host: %s\n", message.c_str());
     run->exitCode = code;
     return false;
+}
+
+// Stops the run with status 4 for a file that could not be written; called
+// right after the write, whose error says why.
+bool FailToWrite(HostRun* run, const std::string& path) {
+    const std::string problem = WriteProblem(path);
+    return Fail(run, "cannot write " + TypedPath(path) + ": " + problem, 4);
 }
 
 // Stops the run with exit code 0: what was asked for is done.
@@ -87,6 +95,11 @@ bool ReadArguments(int argc, wchar_t** argv, HostRun* run) {
     if (args.help) {
         std::printf("%s\n", HostUsage().c_str());
         return Finish(run);
+    }
+    // A validation is a run of its own: its processes and checks, its lines and exit status.
+    if (!args.validate.empty()) {
+        run->exitCode = RunValidator(args);
+        return false;
     }
     if (!args.edition.empty()) args.plugin = EditionPluginPath(ProgramFolder() + "\\..\\..", args.edition);
     gRunOutput.out = args.out;
@@ -140,7 +153,7 @@ bool ListPlugin(HostRun* run) {
     if (!args.list) return true;
     WatchStage("listing the plug-in");
     if (!WriteOutput(args.out, PluginInfoText(ReadPluginInfo(run->plugin, args.hostVersion)))) {
-        return Fail(run, "cannot write " + TypedPath(args.out) + ": " + PathProblem(args.out), 4);
+        return FailToWrite(run, args.out);
     }
     return Finish(run);
 }
@@ -174,6 +187,8 @@ bool UseSettingsFolder(HostRun* run) {
 bool RunWindowSession(HostRun* run) {
     const HostArguments& args = run->args;
     UseHostWindowState(run->lastingFolder + "\\window.txt", !args.viewGiven);
+    // The host speaks the plug-in's language: its edition's, or that of the interface version it answers.
+    UseHostWindowLanguage(HostLanguageOf(args.edition, run->plugin.checkVersion(args.hostVersion)));
     if (!OpenHostWindow(run->plugin, args.scene, args.view)) {
         if (run->ownFolder) RemoveSettingsFolder(args.settingsDir);
         return Fail(run, "cannot create the main window" + DisplayWords(), 3);
@@ -229,25 +244,23 @@ bool WriteResults(HostRun* run) {
     // A session's record is long (the whole scene at close): it goes only where --out says.
     if (!args.interactive || !args.out.empty()) {
         WatchStage("writing the output");
-        if (!WriteRunOutput(run->record, run->runs)) {
-            return Fail(run, "cannot write " + TypedPath(args.out) + ": " + PathProblem(args.out), 4);
-        }
+        if (!WriteRunOutput(run->record, run->runs)) return FailToWrite(run, args.out);
     }
     if (!args.saveObj.empty()) {
         WatchStage("writing the OBJ file");
-        const std::string obj = ObjText(gHostSession.document, Utf8FromCodePage932);
-        if (!WriteWholeFile(args.saveObj, obj.data(), obj.size())) {
-            return Fail(run, "cannot write " + TypedPath(args.saveObj) + ": " + PathProblem(args.saveObj), 4);
+        std::string obj, error;
+        // A coordinate that is not finite has no form in OBJ: no file, and the reason names the vertex.
+        if (!ObjText(gHostSession.document, Utf8FromCodePage932, &obj, &error)) {
+            return Fail(run, "cannot write " + TypedPath(args.saveObj) + ": " + error, 4);
         }
+        if (!WriteWholeFile(args.saveObj, obj.data(), obj.size())) return FailToWrite(run, args.saveObj);
     }
     if (!args.render.empty()) {
         WatchStage("drawing the picture");
         const RenderPicture picture =
             BeforeAfterPicture(run->before, gHostSession.document, run->record, ViewCamera(args.view), args.renderWidth,
                                args.renderHeight, Utf8FromCodePage932);
-        if (!WriteRenderPng(picture, args.render)) {
-            return Fail(run, "cannot write " + TypedPath(args.render) + ": " + PathProblem(args.render), 4);
-        }
+        if (!WriteRenderPng(picture, args.render)) return FailToWrite(run, args.render);
     }
     return true;
 }

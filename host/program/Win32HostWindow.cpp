@@ -22,9 +22,11 @@ const wchar_t kWindowClass[] = L"VossimerHostView";
 KeptWindowState StartWindowRecord(const PluginModule& plugin, const std::string& scenePath, RenderViewKind view) {
     const std::string statePath = gWindow.statePath;
     const bool keepView = gWindow.keepView;
+    const HostWords* words = gWindow.words;
     gWindow = HostWindowState();
     gWindow.statePath = statePath;
     gWindow.keepView = keepView;
+    gWindow.words = words;
     gWindow.plugin = &plugin;
     gWindow.scenePath = scenePath;
     ViewAngles(view, &gWindow.view.azimuth, &gWindow.view.elevation);
@@ -34,7 +36,8 @@ KeptWindowState StartWindowRecord(const PluginModule& plugin, const std::string&
         gWindow.framed = true;
     }
     gWindow.entries = PluginMenuEntries(plugin);
-    StartHistory(&gWindow.history, gHostSession.document, scenePath.empty() ? "new" : "open " + SceneFileName(scenePath));
+    StartHistory(&gWindow.history, gHostSession.document,
+                 scenePath.empty() ? words->stepNew : FilledText(words->stepOpen, SceneFileName(scenePath)));
     gWindow.history.steps[0].file = scenePath;
     gWindow.savedStep = gWindow.history.steps[0].id;
     return kept;
@@ -66,6 +69,8 @@ void UseHostWindowState(const std::string& path, bool keepView) {
     gWindow.keepView = keepView;
 }
 
+void UseHostWindowLanguage(HostLanguage language) { gWindow.words = &HostWordsIn(language); }
+
 void* OpenHostWindow(const PluginModule& plugin, const std::string& scenePath, RenderViewKind view) {
     const KeptWindowState kept = StartWindowRecord(plugin, scenePath, view);
     RegisterWindowClass();
@@ -78,9 +83,8 @@ void* OpenHostWindow(const PluginModule& plugin, const std::string& scenePath, R
     }
     gWindow.accelerators = BuildAccelerators();
     MakeStatusLine();
-    StartWindowPainter(gWindow.window);
-    ShowStatus(scenePath.empty() ? "ready: open a scene in the File menu, or drop one here"
-                                 : "ready: click to select, then choose a command in the Plug-ins menu");
+    StartWindowPainter(gWindow.window, *gWindow.words->caption);
+    ShowStatus(scenePath.empty() ? gWindow.words->readyEmpty : gWindow.words->readyScene);
     DocumentChanged();
     ShowWindow(gWindow.window, SW_SHOWNORMAL);
     UpdateWindow(gWindow.window);

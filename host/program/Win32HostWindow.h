@@ -21,6 +21,7 @@
 #include "host/files/SceneJson.h"
 #include "host/picture/RenderRaster.h"
 #include "host/picture/RenderView.h"
+#include "host/program/HostWords.h"
 #include "host/program/Win32Automation.h"
 #include "host/program/Win32Plugin.h"
 
@@ -49,6 +50,9 @@ const int kHostStatusHeight = 22;            // the status line along the bottom
 // What the window keeps between sessions: its size and, for the scene it showed last, its view, in one
 // file (UTF-8 path; empty: nothing is kept). A view given on the command line wins over the kept one.
 void UseHostWindowState(const std::string& path, bool keepView);
+// The language of the window's menus, status line, boxes and caption, and of its file dialogs' filter;
+// English until chosen.
+void UseHostWindowLanguage(HostLanguage language);
 // Opens the window over gHostSession.document, titled with the scene file's name (UTF-8 path; empty: an
 // untitled document), with the plug-in's menu entries; it becomes gHostSession.mainWindow. Null on failure.
 void* OpenHostWindow(const PluginModule& plugin, const std::string& scenePath, RenderViewKind view);

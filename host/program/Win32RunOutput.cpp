@@ -2,8 +2,9 @@
 
 #include <windows.h>
 
-#include <cstdio>
+#include <string>
 
+#include "host/files/NumberText.h"
 #include "host/files/SceneJson.h"
 #include "host/program/Win32Automation.h"
 #include "host/program/Win32Clock.h"
@@ -70,9 +71,7 @@ std::string TimingsAndEnd(const StageTimings& timings) {
     bool first = true;
     for (const auto& stage : stages) {
         if (stage.value < 0.0) continue;
-        char field[96];
-        std::snprintf(field, sizeof field, "%s\n    \"%s\": %.3f", first ? "" : ",", stage.name, stage.value);
-        fields += field;
+        fields += std::string(first ? "" : ",") + "\n    \"" + stage.name + "\": " + DecimalText(stage.value, 3);
         first = false;
     }
     return fields + (first ? "}\n}\n" : "\n  }\n}\n");

@@ -157,3 +157,15 @@ std::string PathProblem(const std::string& path) {
     if (attributes & FILE_ATTRIBUTE_DIRECTORY) return "a folder, not a file";
     return "cannot be opened";
 }
+
+std::string WriteProblem(const std::string& path) {
+    const DWORD error = GetLastError();
+    const DWORD attributes = GetFileAttributesW(WideFromUtf8(path).c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return "a folder, not a file";
+    // The new file is made beside the target, so a folder that takes no new
+    // file refuses even a target that could be written: it is left whole.
+    if (error == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES) {
+        return "access denied: its folder takes no new file beside it, or it can't be replaced; it is left as it was";
+    }
+    return WindowsErrorText(error);
+}

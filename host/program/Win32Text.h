@@ -18,3 +18,5 @@ std::string TypedPath(const std::string& path);  // the form the user typed (to 
 void RememberTypedPath(const std::string& path, const std::string& typed);  // a file dialog's path and what was typed for it
 std::string WindowsErrorText(unsigned long code);  // "no such file", "not a Windows DLL", ...; the system's text else
 std::string PathProblem(const std::string& path);  // why a file can't be opened: "no such file", "a folder", ...
+// Why a whole file could not be written: called right after the failed write, whose error it reads.
+std::string WriteProblem(const std::string& path);

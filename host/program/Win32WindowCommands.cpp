@@ -20,7 +20,7 @@ void MakeObjectCurrent(int index) {
     if (index < 0 || index >= int(document.objects.size()) || !document.objects[index]) return;
     if (document.current == index) return;
     gHostSession.document.current = index;
-    RecordStep("current object");
+    RecordStep(gWindow.words->stepCurrentObject);
 }
 
 // The next or previous object after the current one, round the end.
@@ -38,12 +38,12 @@ void StepHistory(bool undo) {
     HostHistory& history = gWindow.history;
     const std::string label = undo ? UndoLabel(history) : RedoLabel(history);
     if (!(undo ? UndoHistoryStep(&history, &gHostSession.document) : RedoHistoryStep(&history, &gHostSession.document))) {
-        ShowStatus(undo ? "nothing to undo" : "nothing to redo");
+        ShowStatus(undo ? gWindow.words->nothingToUndo : gWindow.words->nothingToRedo);
         return;
     }
     gWindow.scenePath = history.steps[history.position].file;
     SceneReplaced();
-    ShowStatus((undo ? "undone: " : "redone: ") + label);
+    ShowStatus(FilledText(undo ? gWindow.words->undone : gWindow.words->redone, label));
     DocumentChanged();
 }
 
@@ -57,7 +57,7 @@ bool CommandAllowed(int id) {
     const bool view = (id >= kHostCommandView && id <= kHostCommandView + kViewRight) ||
                       id == kHostCommandFrameSelection || id == kHostCommandFrameAll;
     if (view) return true;
-    ShowStatus("a command is running: close its window first");
+    ShowStatus(gWindow.words->commandRunning);
     return false;
 }
 
@@ -82,25 +82,26 @@ void RunWindowCommand(int id) {
         RedrawView();
     } else if (id == kHostCommandFrameSelection) {
         const std::vector<RenderVector> points = FramingPoints(document, false);
-        if (points.empty()) return ShowStatus("nothing selected to frame");
+        if (points.empty()) return ShowStatus(gWindow.words->nothingToFrame);
         FrameViewOn(points);
     } else if (id == kHostCommandFrameAll) {
         gWindow.framed = false;
         RedrawView();
     } else if (id == kHostCommandMessages) {
-        ShowHostBox(gWindow.window, gWindow.lastMessages.empty() ? "No command has run yet." : gWindow.lastMessages, MB_OK);
+        const std::string text = gWindow.lastMessages.empty() ? gWindow.words->noCommandYet : gWindow.lastMessages;
+        ShowHostBox(gWindow.window, gWindow.words->programName, text, MB_OK);
     } else if (id >= kHostCommandKind && id <= kHostCommandKind + kSelectFaces) {
         gWindow.kind = SelectionKind(id - kHostCommandKind);
         DocumentChanged();
     } else if (id == kHostCommandSelectAll) {
         if (document.current < 0 || document.current >= int(document.objects.size()) || !document.objects[document.current]) {
-            return ShowStatus("no current object to select in");
+            return ShowStatus(gWindow.words->noCurrentObject);
         }
         SelectEveryElement(document.objects[document.current].get(), gWindow.kind);
-        RecordStep("select all");
+        RecordStep(gWindow.words->stepSelectAll);
     } else if (id == kHostCommandSelectNone) {
         ClearDocumentSelection(&document);
-        RecordStep("select none");
+        RecordStep(gWindow.words->stepSelectNone);
     } else if (id == kHostCommandNextObject || id == kHostCommandPreviousObject) {
         StepCurrentObject(id == kHostCommandNextObject ? 1 : -1);
     } else if (id >= kHostCommandPlugin && id < kHostCommandPlugin + int(gWindow.entries.size())) {
@@ -127,7 +128,7 @@ void RunHostWindowCommand(int menuIndex, const AutomationScript* script) {
     }
     gWindow.last.entry = gWindow.entries[menuIndex];
     gWindow.runs.push_back(gWindow.last);
-    const std::vector<std::string> caption = RunCaption(gWindow.last);
+    const std::vector<std::string> caption = RunCaption(gWindow.last, *gWindow.words->caption);
     gWindow.lastMessages = gWindow.entries[menuIndex] + "\n\n" + JoinedLines(caption, "\n");
     ShowStatus(gWindow.entries[menuIndex] + ": " + JoinedLines(caption, "; "));
     // A command that changed nothing (cancelled, refused) leaves the history as it was.

@@ -22,20 +22,41 @@ namespace {
 // In the window and on the console, for whoever started the host from a terminal.
 void ShowWindowError(const std::string& text) {
     std::fprintf(stderr, "vossimer-host: %s\n", text.c_str());
-    ShowHostBox(gWindow.window, text, MB_OK | MB_ICONWARNING);
+    ShowHostBox(gWindow.window, gWindow.words->programName, text, MB_OK | MB_ICONWARNING);
 }
 
+// The document's text for `path`: OBJ or the scene file; false with a reason when OBJ has no form for it.
+bool DocumentFileText(const std::string& path, std::string* text, std::string* error) {
+    if (IsObjPath(path)) return ObjText(gHostSession.document, Utf8FromCodePage932, text, error);
+    *text = SceneText(gHostSession.document, Utf8FromCodePage932);
+    return true;
+}
+
+// OBJ holds no frames, hierarchy or selection: a save that leaves some out
+// is asked first, naming them, and leaves the document marked unsaved.
 bool SaveSceneFile(const std::string& path) {
-    const std::string text = IsObjPath(path) ? ObjText(gHostSession.document, Utf8FromCodePage932)
-                                             : SceneText(gHostSession.document, Utf8FromCodePage932);
+    const std::string name = SceneFileName(path);
+    const HostWords& words = *gWindow.words;
+    const std::string lost =
+        IsObjPath(path) ? ObjLosses(gHostSession.document, Utf8FromCodePage932, *words.objLoss) : std::string();
+    if (!lost.empty()) {
+        const int answer = ShowHostBox(gWindow.window, words.programName, FilledText(words.objLossQuestion, name, lost),
+                                       MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2);
+        if (answer != IDYES) return false;
+    }
+    std::string text, error;
+    if (!DocumentFileText(path, &text, &error)) {
+        ShowWindowError(FilledText(words.cannotWrite, TypedPath(path), error));
+        return false;
+    }
     if (!WriteWholeFile(path, text.data(), text.size())) {
-        ShowWindowError("cannot write " + TypedPath(path) + ": " + PathProblem(path));
+        ShowWindowError(FilledText(words.cannotWrite, TypedPath(path), WriteProblem(path)));
         return false;
     }
     gWindow.scenePath = path;
     gWindow.history.steps[gWindow.history.position].file = path;
-    gWindow.savedStep = gWindow.history.steps[gWindow.history.position].id;
-    ShowStatus("saved " + SceneFileName(path));
+    if (lost.empty()) gWindow.savedStep = gWindow.history.steps[gWindow.history.position].id;
+    ShowStatus(lost.empty() ? FilledText(words.saved, name) : FilledText(words.objSavedWithout, name, lost));
     DocumentChanged();
     return true;
 }
@@ -48,33 +69,34 @@ bool DocumentDirty() {
 
 // Replaces the document with the scene at `path`, as a step of the history; the document stays when the
 // file is bad.
-bool LoadSceneFile(const std::string& path, const char* verb) {
+bool LoadSceneFile(const std::string& path, const char* step) {
     std::string text, error;
     std::vector<std::string> warnings;
     if (!ReadWholeFile(path, &text)) {
-        ShowWindowError("cannot read the scene " + TypedPath(path) + ": " + PathProblem(path));
+        ShowWindowError(FilledText(gWindow.words->cannotRead, TypedPath(path), PathProblem(path)));
         return false;
     }
     HostDocument document;
     if (!ReadSceneFile(path, text, HostNameFromUtf8, &document, &warnings, &error)) {
-        ShowWindowError("malformed scene " + TypedPath(path) + ": " + error);
+        ShowWindowError(FilledText(gWindow.words->malformedScene, TypedPath(path), error));
         return false;
     }
     const bool sameScene = path == gWindow.scenePath;
     gHostSession.document = std::move(document);
     gWindow.scenePath = path;
     SceneReplaced();
-    RecordHistoryStep(&gWindow.history, gHostSession.document, std::string(verb) + " " + SceneFileName(path));
+    RecordHistoryStep(&gWindow.history, gHostSession.document, FilledText(step, SceneFileName(path)));
     gWindow.history.steps[gWindow.history.position].file = path;
     gWindow.savedStep = gWindow.history.steps[gWindow.history.position].id;
-    ShowStatus("opened " + SceneFileName(path) + (warnings.empty() ? "" : "; " + JoinedLines(warnings, "; ")));
+    ShowStatus(FilledText(gWindow.words->opened, SceneFileName(path)) +
+               (warnings.empty() ? "" : "; " + JoinedLines(warnings, "; ")));
     if (!sameScene) gWindow.framed = false;
     DocumentChanged();
     return true;
 }
 
 bool SaveDocumentAs() {
-    const std::string path = AskScenePath(gWindow.window, true, gWindow.scenePath);
+    const std::string path = AskScenePath(gWindow.window, true, gWindow.scenePath, *gWindow.words);
     return !path.empty() && SaveSceneFile(path);
 }
 
@@ -82,25 +104,25 @@ bool SaveDocument() { return gWindow.scenePath.empty() ? SaveDocumentAs() : Save
 
 bool MaySetDocumentAside() {
     if (!DocumentDirty()) return true;
-    const std::string question = "Save the changes to " + DocumentNameText(gWindow.scenePath) + "?";
-    const int answer = ShowHostBox(gWindow.window, question, MB_YESNOCANCEL | MB_ICONQUESTION);
+    const std::string question = FilledText(gWindow.words->saveChanges, DocumentNameText(*gWindow.words, gWindow.scenePath));
+    const int answer = ShowHostBox(gWindow.window, gWindow.words->programName, question, MB_YESNOCANCEL | MB_ICONQUESTION);
     if (answer == IDYES) return SaveDocument();
     return answer == IDNO;
 }
 
 void OpenSceneFile(const std::string& path) {
     if (!MaySetDocumentAside()) return;
-    LoadSceneFile(path, "open");
+    LoadSceneFile(path, gWindow.words->stepOpen);
 }
 
 void OpenAskedScene() {
-    const std::string path = AskScenePath(gWindow.window, false, gWindow.scenePath);
+    const std::string path = AskScenePath(gWindow.window, false, gWindow.scenePath, *gWindow.words);
     if (!path.empty()) OpenSceneFile(path);
 }
 
 void ReloadScene() {
-    if (gWindow.scenePath.empty()) return ShowStatus("no scene file to reload");
-    if (MaySetDocumentAside()) LoadSceneFile(gWindow.scenePath, "reload");
+    if (gWindow.scenePath.empty()) return ShowStatus(gWindow.words->noSceneToReload);
+    if (MaySetDocumentAside()) LoadSceneFile(gWindow.scenePath, gWindow.words->stepReload);
 }
 
 void OpenDroppedFile(HDROP drop) {

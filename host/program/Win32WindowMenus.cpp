@@ -13,6 +13,7 @@ std::wstring MenuItemText(const std::string& text, const char* key) {
 }
 
 void RebuildObjectsMenu() {
+    const HostWords& words = *gWindow.words;
     while (GetMenuItemCount(gWindow.objectsMenu) > 0) DeleteMenu(gWindow.objectsMenu, 0, MF_BYPOSITION);
     gWindow.listedSlots.clear();
     const HostDocument& document = gHostSession.document;
@@ -33,17 +34,19 @@ void RebuildObjectsMenu() {
         ++listed;
     }
     if (left) {
-        AppendMenuW(gWindow.objectsMenu, MF_STRING | MF_GRAYED, 0, WideFromUtf8(std::to_string(left) + " more").c_str());
+        AppendMenuW(gWindow.objectsMenu, MF_STRING | MF_GRAYED, 0,
+                    WideFromUtf8(FilledText(words.moreObjects, std::to_string(left))).c_str());
     }
-    if (!listed) AppendMenuW(gWindow.objectsMenu, MF_STRING | MF_GRAYED, 0, L"(no objects)");
+    if (!listed) AppendMenuW(gWindow.objectsMenu, MF_STRING | MF_GRAYED, 0, WideFromUtf8(words.noObjects).c_str());
 }
 
 void RefreshEditMenu() {
+    const HostWords& words = *gWindow.words;
     const std::string undo = UndoLabel(gWindow.history), redo = RedoLabel(gWindow.history);
-    ModifyMenuW(gWindow.editMenu, kHostCommandUndo, MF_BYCOMMAND | MF_STRING | (undo.empty() ? MF_GRAYED : 0),
-                kHostCommandUndo, MenuItemText(undo.empty() ? "&Undo" : "&Undo " + undo, "Ctrl+Z").c_str());
-    ModifyMenuW(gWindow.editMenu, kHostCommandRedo, MF_BYCOMMAND | MF_STRING | (redo.empty() ? MF_GRAYED : 0),
-                kHostCommandRedo, MenuItemText(redo.empty() ? "&Redo" : "&Redo " + redo, "Ctrl+Y").c_str());
+    ModifyMenuW(gWindow.editMenu, kHostCommandUndo, MF_BYCOMMAND | MF_STRING | (undo.empty() ? MF_GRAYED : 0), kHostCommandUndo,
+                MenuItemText(undo.empty() ? words.itemUndo : FilledText(words.itemUndoStep, undo), "Ctrl+Z").c_str());
+    ModifyMenuW(gWindow.editMenu, kHostCommandRedo, MF_BYCOMMAND | MF_STRING | (redo.empty() ? MF_GRAYED : 0), kHostCommandRedo,
+                MenuItemText(redo.empty() ? words.itemRedo : FilledText(words.itemRedoStep, redo), "Ctrl+Y").c_str());
 }
 
 void RefreshSelectMenu() {
@@ -52,49 +55,53 @@ void RefreshSelectMenu() {
 }
 
 HMENU BuildMenuBar() {
+    const HostWords& words = *gWindow.words;
     HMENU bar = CreateMenu();
     HMENU file = CreatePopupMenu();
-    AppendMenuW(file, MF_STRING, kHostCommandOpen, MenuItemText("&Open scene...", "Ctrl+O").c_str());
-    AppendMenuW(file, MF_STRING, kHostCommandSave, MenuItemText("&Save scene", "Ctrl+S").c_str());
-    AppendMenuW(file, MF_STRING, kHostCommandSaveAs, MenuItemText("Save scene &as...", "Ctrl+Shift+S").c_str());
-    AppendMenuW(file, MF_STRING, kHostCommandReload, MenuItemText("&Reload", "F5").c_str());
+    AppendMenuW(file, MF_STRING, kHostCommandOpen, MenuItemText(words.itemOpen, "Ctrl+O").c_str());
+    AppendMenuW(file, MF_STRING, kHostCommandSave, MenuItemText(words.itemSave, "Ctrl+S").c_str());
+    AppendMenuW(file, MF_STRING, kHostCommandSaveAs, MenuItemText(words.itemSaveAs, "Ctrl+Shift+S").c_str());
+    AppendMenuW(file, MF_STRING, kHostCommandReload, MenuItemText(words.itemReload, "F5").c_str());
     AppendMenuW(file, MF_SEPARATOR, 0, nullptr);
-    AppendMenuW(file, MF_STRING, kHostCommandExit, MenuItemText("E&xit", "Alt+F4").c_str());
-    AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(file), L"&File");
+    AppendMenuW(file, MF_STRING, kHostCommandExit, MenuItemText(words.itemExit, "Alt+F4").c_str());
+    AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(file), WideFromUtf8(words.menuFile).c_str());
     gWindow.editMenu = CreatePopupMenu();
-    AppendMenuW(gWindow.editMenu, MF_STRING | MF_GRAYED, kHostCommandUndo, MenuItemText("&Undo", "Ctrl+Z").c_str());
-    AppendMenuW(gWindow.editMenu, MF_STRING | MF_GRAYED, kHostCommandRedo, MenuItemText("&Redo", "Ctrl+Y").c_str());
-    AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(gWindow.editMenu), L"&Edit");
+    AppendMenuW(gWindow.editMenu, MF_STRING | MF_GRAYED, kHostCommandUndo, MenuItemText(words.itemUndo, "Ctrl+Z").c_str());
+    AppendMenuW(gWindow.editMenu, MF_STRING | MF_GRAYED, kHostCommandRedo, MenuItemText(words.itemRedo, "Ctrl+Y").c_str());
+    AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(gWindow.editMenu), WideFromUtf8(words.menuEdit).c_str());
     gWindow.selectMenu = CreatePopupMenu();
-    AppendMenuW(gWindow.selectMenu, MF_STRING, kHostCommandKind + kSelectVertices, MenuItemText("&Vertices", "1").c_str());
-    AppendMenuW(gWindow.selectMenu, MF_STRING, kHostCommandKind + kSelectLines, MenuItemText("&Lines", "2").c_str());
-    AppendMenuW(gWindow.selectMenu, MF_STRING, kHostCommandKind + kSelectFaces, MenuItemText("&Faces", "3").c_str());
+    AppendMenuW(gWindow.selectMenu, MF_STRING, kHostCommandKind + kSelectVertices,
+                MenuItemText(words.itemVertices, "1").c_str());
+    AppendMenuW(gWindow.selectMenu, MF_STRING, kHostCommandKind + kSelectLines, MenuItemText(words.itemLines, "2").c_str());
+    AppendMenuW(gWindow.selectMenu, MF_STRING, kHostCommandKind + kSelectFaces, MenuItemText(words.itemFaces, "3").c_str());
     AppendMenuW(gWindow.selectMenu, MF_SEPARATOR, 0, nullptr);
-    AppendMenuW(gWindow.selectMenu, MF_STRING, kHostCommandSelectAll, MenuItemText("Select &all", "Ctrl+A").c_str());
-    AppendMenuW(gWindow.selectMenu, MF_STRING, kHostCommandSelectNone, MenuItemText("Select &none", "Ctrl+Shift+A").c_str());
+    AppendMenuW(gWindow.selectMenu, MF_STRING, kHostCommandSelectAll, MenuItemText(words.itemSelectAll, "Ctrl+A").c_str());
+    AppendMenuW(gWindow.selectMenu, MF_STRING, kHostCommandSelectNone,
+                MenuItemText(words.itemSelectNone, "Ctrl+Shift+A").c_str());
     AppendMenuW(gWindow.selectMenu, MF_SEPARATOR, 0, nullptr);
-    AppendMenuW(gWindow.selectMenu, MF_STRING, kHostCommandNextObject, MenuItemText("Ne&xt object", "Page Down").c_str());
+    AppendMenuW(gWindow.selectMenu, MF_STRING, kHostCommandNextObject,
+                MenuItemText(words.itemNextObject, "Page Down").c_str());
     AppendMenuW(gWindow.selectMenu, MF_STRING, kHostCommandPreviousObject,
-                MenuItemText("&Previous object", "Page Up").c_str());
-    AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(gWindow.selectMenu), L"&Select");
+                MenuItemText(words.itemPreviousObject, "Page Up").c_str());
+    AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(gWindow.selectMenu), WideFromUtf8(words.menuSelect).c_str());
     HMENU view = CreatePopupMenu();
-    AppendMenuW(view, MF_STRING, kHostCommandView + kViewIso, MenuItemText("&Iso", "Ctrl+0").c_str());
-    AppendMenuW(view, MF_STRING, kHostCommandView + kViewFront, MenuItemText("&Front", "Ctrl+1").c_str());
-    AppendMenuW(view, MF_STRING, kHostCommandView + kViewTop, MenuItemText("&Top", "Ctrl+2").c_str());
-    AppendMenuW(view, MF_STRING, kHostCommandView + kViewRight, MenuItemText("&Right", "Ctrl+3").c_str());
+    AppendMenuW(view, MF_STRING, kHostCommandView + kViewIso, MenuItemText(words.itemIso, "Ctrl+0").c_str());
+    AppendMenuW(view, MF_STRING, kHostCommandView + kViewFront, MenuItemText(words.itemFront, "Ctrl+1").c_str());
+    AppendMenuW(view, MF_STRING, kHostCommandView + kViewTop, MenuItemText(words.itemTop, "Ctrl+2").c_str());
+    AppendMenuW(view, MF_STRING, kHostCommandView + kViewRight, MenuItemText(words.itemRight, "Ctrl+3").c_str());
     AppendMenuW(view, MF_SEPARATOR, 0, nullptr);
-    AppendMenuW(view, MF_STRING, kHostCommandFrameSelection, MenuItemText("Frame &selection", "F").c_str());
-    AppendMenuW(view, MF_STRING, kHostCommandFrameAll, MenuItemText("Frame &all", "Home").c_str());
+    AppendMenuW(view, MF_STRING, kHostCommandFrameSelection, MenuItemText(words.itemFrameSelection, "F").c_str());
+    AppendMenuW(view, MF_STRING, kHostCommandFrameAll, MenuItemText(words.itemFrameAll, "Home").c_str());
     AppendMenuW(view, MF_SEPARATOR, 0, nullptr);
-    AppendMenuW(view, MF_STRING, kHostCommandMessages, MenuItemText("Last command's &messages...", "Ctrl+M").c_str());
-    AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(view), L"&View");
+    AppendMenuW(view, MF_STRING, kHostCommandMessages, MenuItemText(words.itemMessages, "Ctrl+M").c_str());
+    AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(view), WideFromUtf8(words.menuView).c_str());
     HMENU plugins = CreatePopupMenu();
     for (size_t i = 0; i < gWindow.entries.size(); ++i) {
         AppendMenuW(plugins, MF_STRING, kHostCommandPlugin + UINT(i), WideFromUtf8(gWindow.entries[i]).c_str());
     }
-    AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(plugins), L"&Plug-ins");
+    AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(plugins), WideFromUtf8(words.menuPlugins).c_str());
     gWindow.objectsMenu = CreatePopupMenu();
-    AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(gWindow.objectsMenu), L"&Objects");
+    AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(gWindow.objectsMenu), WideFromUtf8(words.menuObjects).c_str());
     return bar;
 }
 

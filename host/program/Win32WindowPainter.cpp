@@ -27,6 +27,7 @@ struct WindowFrame {
 // painter's thread reads the requests and writes `shown`.
 struct WindowPainter {
     HWND window = nullptr;
+    const CaptionWords* captionWords = &kCaptionWordsEn;  // the caption's language, set before the thread starts
     std::thread thread;
     std::mutex lock;
     std::condition_variable wake;
@@ -57,7 +58,7 @@ void Paint() {
             document = gPainter.document;
             guard.unlock();
             scene = BuildRenderScene(*document, SceneExtent({document.get()}));
-            caption = DocumentCaption(*document, Utf8FromCodePage932);
+            caption = DocumentCaption(*document, Utf8FromCodePage932, *gPainter.captionWords);
         } else {
             guard.unlock();
         }
@@ -82,9 +83,10 @@ void Paint() {
 
 }  // namespace
 
-void StartWindowPainter(void* window) {
+void StartWindowPainter(void* window, const CaptionWords& captionWords) {
     StopWindowPainter();
     gPainter.window = static_cast<HWND>(window);
+    gPainter.captionWords = &captionWords;
     gPainter.quit = false;
     gPainter.thread = std::thread(Paint);
 }

@@ -11,6 +11,7 @@
 
 #include "host/document/HostDocument.h"
 #include "host/picture/RenderRaster.h"
+#include "host/picture/RenderScene.h"
 
 const unsigned int kWindowFrameMessage = 0x8000 + 1;  // WM_APP + 1: a new frame is ready
 
@@ -22,7 +23,8 @@ struct WindowView {
     RenderCamera camera;
 };
 
-void StartWindowPainter(void* window);                  // the thread, posting to `window` (an HWND)
+// The thread, posting to `window` (an HWND), its captions in those words.
+void StartWindowPainter(void* window, const CaptionWords& captionWords);
 void StopWindowPainter();                               // ends the thread after its frame; frees the frames
 void ShowWindowDocument(const HostDocument& document);  // a copy of it is what the next frames show
 void AskWindowFrame(const WindowView& view);            // a frame of the view, painted as soon as the thread is free

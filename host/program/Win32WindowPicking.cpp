@@ -45,21 +45,21 @@ void SelectByClick(POINT at, bool toggle) {
         else SetElementSelected(&document, hit, true);
         if (hit.object != document.current) document.current = hit.object;
     }
-    RecordStep("selection");
+    RecordStep(gWindow.words->stepSelection);
 }
 
 void SelectByRectangle(bool adds) {
     HostDocument& document = gHostSession.document;
     const int current = document.current;
     if (current < 0 || current >= int(document.objects.size()) || !document.objects[current]) {
-        ShowStatus("no current object to select in");
+        ShowStatus(gWindow.words->noCurrentObject);
         return;
     }
     if (!adds) ClearDocumentSelection(&document);
     SelectInRectangle(document.objects[current].get(), gWindow.camera,
                       ScreenPoint{double(gWindow.pressAt.x), double(gWindow.pressAt.y)},
                       ScreenPoint{double(gWindow.dragAt.x), double(gWindow.dragAt.y)}, gWindow.kind);
-    RecordStep("selection");
+    RecordStep(gWindow.words->stepSelection);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "host/document/HostSelection.h"
 #include "host/picture/OrbitView.h"
 #include "host/picture/RenderView.h"
+#include "host/program/HostWords.h"
 #include "host/program/Win32Plugin.h"
 #include "host/session/RunRecord.h"
 
@@ -53,6 +54,8 @@ struct HostWindowState {
     POINT dragAt = {0, 0};                 // where the pointer is now
     std::string statePath;                 // what lasts between sessions; empty: nothing
     bool keepView = true;                  // a view kept for the scene wins over the one given
+    // The language of the menus, the status line, the boxes and the caption, and of the file dialogs' filter.
+    const HostWords* words = &kHostWordsEn;
 };
 
 extern HostWindowState gWindow;  // defined in Win32HostWindow.cpp

@@ -27,18 +27,18 @@ std::string ControlText(HWND control, int limit) {
 }  // namespace
 
 void ShowTitle() {
-    SetWindowTextW(gWindow.window, WideFromUtf8(WindowTitleText(gWindow.scenePath, DocumentDirty())).c_str());
+    SetWindowTextW(gWindow.window, WideFromUtf8(WindowTitleText(*gWindow.words, gWindow.scenePath, DocumentDirty())).c_str());
 }
 
 void ShowStatus(const std::string& text) { SetWindowTextW(gWindow.status, WideFromUtf8(text).c_str()); }
 
 void ShowSelectionCounts() {
-    const std::string text = SelectionStatusText(gWindow.kind, CountSelection(gHostSession.document));
+    const std::string text = SelectionStatusText(*gWindow.words, gWindow.kind, CountSelection(gHostSession.document));
     SetWindowTextW(gWindow.selectionStatus, WideFromUtf8(text).c_str());
 }
 
 void ShowFrameTime() {
-    SetWindowTextW(gWindow.frameStatus, WideFromUtf8(FrameStatusText(WindowFrameMilliseconds())).c_str());
+    SetWindowTextW(gWindow.frameStatus, WideFromUtf8(FrameStatusText(*gWindow.words, WindowFrameMilliseconds())).c_str());
 }
 
 HWND MakeStatusControl(DWORD style) {

@@ -16,7 +16,8 @@ namespace {
 
 // The drawing area for a client area of that size, as the painting lays it out.
 PixelRect WindowDrawingArea(int width, int height) {
-    const std::vector<std::string> caption = DocumentCaption(gHostSession.document, Utf8FromCodePage932);
+    const std::vector<std::string> caption =
+        DocumentCaption(gHostSession.document, Utf8FromCodePage932, *gWindow.words->caption);
     return PictureDrawingArea({RenderPanelSource{"", {}, caption}}, width, std::max(1, height - kHostStatusHeight));
 }
 

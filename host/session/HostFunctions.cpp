@@ -6,6 +6,7 @@
 #include <string>
 
 #include "host/document/HostDocument.h"
+#include "host/session/HostCallThread.h"
 #include "host/session/HostProgress.h"
 #include "host/session/HostSession.h"
 #include "host/session/HostTestFault.h"
@@ -45,12 +46,14 @@ HostObject* ObjectAt(int index, const char* function) {
 void Log(const char* function, const HostObject* object = nullptr, int code = -1, const float* values = nullptr,
          int valueCount = 0) {
     BumpHostProgress();
+    NoteHostCallThread(function);
     HostTestFaultPoint(function);
     gHostSession.calls.add(function, HostSessionIndex(object), code, values, size_t(valueCount));
 }
 
 void LogIndex(const char* function, int objectIndex, int code = -1) {
     BumpHostProgress();
+    NoteHostCallThread(function);
     HostTestFaultPoint(function);
     gHostSession.calls.add(function, objectIndex, code);
 }

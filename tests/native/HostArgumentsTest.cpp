@@ -116,9 +116,48 @@ TEST(HostArguments, ReadsEachValue) {
     EXPECT_TRUE(empty.scene.empty()) << "the window starts without a scene";
     EXPECT_TRUE(empty.viewGiven) << "--view given";
 
+    HostArguments validate;
+    ASSERT_TRUE(ParseHostArguments(
+        Words("--validate g.dll --seed 18446744073709551615 --strictness 10 --report r.json"), false, &validate, &error))
+        << error;
+    EXPECT_EQ(validate.validate, "g.dll") << "--validate needs no --plugin, --scene or --menu";
+    EXPECT_EQ(validate.seed, 18446744073709551615ull) << "--seed takes 64 bits";
+    EXPECT_EQ(validate.strictness, 10) << "--strictness";
+    EXPECT_EQ(validate.report, "r.json") << "--report";
+    HostArguments defaults;
+    ASSERT_TRUE(ParseHostArguments(Words("--validate g.dll"), false, &defaults, &error)) << error;
+    EXPECT_EQ(defaults.seed, 1u) << "the default seed";
+    EXPECT_EQ(defaults.strictness, kDefaultStrictness) << "the default strictness";
+
     HostArguments help;
     ASSERT_TRUE(ParseHostArguments(Words("--help --bogus"), false, &help, &error)) << error;
     EXPECT_TRUE(help.help) << "--help ends the parse: what follows is not looked at";
+}
+
+TEST(HostArguments, AnInteractiveSessionLogsVertexCallsOnlyWhenAsked) {
+    struct Case {
+        const char* words;
+        bool vertexLog;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"--scene s.json --menu simple",                                   true},
+        {"--scene s.json --menu simple --no-vertex-log",                   false},
+        {"--interactive",                                                  false},
+        {"--interactive --vertex-log",                                     true},
+        {"--vertex-log --interactive",                                     true},
+        {"--interactive --no-vertex-log",                                  false},
+        {"--interactive --no-vertex-log --vertex-log",                     true},
+        {"--scene s.json --menu simple --vertex-log --no-vertex-log",      false},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        HostArguments args;
+        std::string error;
+        const std::string line = std::string("--edition en ") + c.words;
+        ASSERT_TRUE(ParseHostArguments(Words(line), false, &args, &error)) << line << ": " << error;
+        EXPECT_EQ(args.vertexLog, c.vertexLog) << line << ": the last of the two options wins, else the kind of run";
+    }
 }
 
 TEST(HostArguments, RefusalsNameTheFault) {
@@ -152,6 +191,12 @@ TEST(HostArguments, RefusalsNameTheFault) {
         {"--edition en --scene s.json --menu simple --render-size 8x8", false,
          "--render-size is WIDTHxHEIGHT, each 16 to 8192, not 8x8"},
         {"--edition en --scene s.json --interactive", true, "--interactive needs a display: DISPLAY is not set"},
+        {"--edition en --scene s.json --menu simple --strictness 3", false, "--seed, --strictness and --report go with --validate"},
+        {"--validate g.dll --strictness 11", false, "--strictness is a number from 1 to 10, not 11"},
+        {"--validate g.dll --strictness 0", false, "--strictness is a number from 1 to 10, not 0"},
+        {"--validate g.dll --seed -1", false, "--seed is a whole number from 0 to 18446744073709551615, not -1"},
+        {"--validate g.dll --seed 18446744073709551616", false,
+         "--seed is a whole number from 0 to 18446744073709551615, not 18446744073709551616"},
         {"--edition en --scene s.obj --menu simple --select faces:1@", false,
          "--select is vertices:I,J,..., faces:I,J,... or lines:FACE/EDGE,..., with @NAME or @INDEX for another object "
          "than the current one, not faces:1@"},

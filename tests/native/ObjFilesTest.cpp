@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -14,6 +15,7 @@
 #include "geometry/LocalFrame.h"
 #include "host/files/ObjReader.h"
 #include "host/files/ObjWriter.h"
+#include "host/program/HostWords.h"
 #include "host/session/HostSession.h"
 #include "tests/native/NativeHost.h"
 
@@ -70,10 +72,9 @@ TEST(ObjFiles, ReadsObjectsGroupsPolygonsAndIndicesAsObjAllows) {
     const Case cases[] = {
         {"no o or g: one object named after the file", "v 1 0 0\nv 2 0 0\nv 3 0 0\nf 1 2 3\n",
          {{"shape", {1, 2, 3}, {{0, 2, 1}}}}, {}},
-        {"each g an object holding the vertices its faces use, in the file's order",
+        {"each g an object holding the vertices its faces use, in the file's order; one no face uses stays where it is",
          std::string(kSquares) + "g first\nf 5 6 7\ng second\nf 8 1 2 3\n",
-         {{"first", {5, 6, 7}, {{0, 2, 1}}}, {"second", {1, 2, 3, 8}, {{3, 2, 1, 0}}}},
-         {"left out 1 vertex that no face uses, the first vertex 4 of the file"}},
+         {{"shape", {4}, {}}, {"first", {5, 6, 7}, {{0, 2, 1}}}, {"second", {1, 2, 3, 8}, {{3, 2, 1, 0}}}}, {}},
         {"each o an object; its g statements only name groups",
          std::string(kSquares) + "o Box\ng top\nf 1 2 3\ng bottom\nf 2 3 4\no Lid\nf 5 6 7 8\n",
          {{"Box", {1, 2, 3, 4}, {{0, 2, 1}, {1, 3, 2}}}, {"Lid", {5, 6, 7, 8}, {{0, 3, 2, 1}}}},
@@ -106,8 +107,13 @@ TEST(ObjFiles, ReadsObjectsGroupsPolygonsAndIndicesAsObjAllows) {
          {"ignored 1 mtllib statement (material libraries, not opened: the document has no materials), on line 1",
           "ignored 1 usemtl statement (materials: the document has none), on line 5",
           "ignored 1 s statement (smoothing groups), on line 7"}},
-        {"vertices alone: one object of them all, named by its o", "o Cloud\nv 1 0 0\nv 2 0 0\np 1 2\n",
-         {{"Cloud", {1, 2}, {}}}, {"ignored 1 p statement (points), on line 4"}},
+        {"vertices alone: each o an object of the vertices after it",
+         "o Cloud\nv 1 0 0\nv 2 0 0\no Pivot\nv 3 0 0\no Empty\n",
+         {{"Cloud", {1, 2}, {}}, {"Pivot", {3}, {}}, {"Empty", {}, {}}}, {}},
+        {"a p of k points is k faces of one point, an l of k points k - 1 faces of two, in the file's order",
+         std::string(kSquares) + "o Dots\np 1 -7\nf 3 4 5\nl 6 7/1 8\no Line\nl 2 1\nf 1 2\nf 3\n",
+         {{"Dots", {1, 2, 3, 4, 5, 6, 7, 8}, {{0}, {1}, {2, 4, 3}, {5, 6}, {6, 7}}}, {"Line", {1, 2, 3}, {{1, 0}, {0, 1}, {2}}}},
+         {"ignored the texture and normal indices of 1 face, the first on line 12"}},
         {"an empty file: one empty object", "# nothing\n", {{"shape", {}, {}}}, {}},
         {"weights and colours, comments at the line's end, blanks and unknown statements",
          "\xEF\xBB\xBFv 1 0 0 1 # w\r\nv\t2 0 0 0.5 0.5 0.5\rv 3 0 0\n  f 1 2 3 # a triangle\ncurv 0 1 1 2\n",
@@ -214,7 +220,11 @@ TEST(ObjFiles, RefusesMalformedLinesSayingWhere) {
         {"v 1 0 0\nv 2 0 0\nf -1 -2 -3\nv 3 0 0\n", "line 3, column 9: vertex -3 out of range (2 vertices before this line)"},
         {"v 1 0 0\nv 2 0 0\nf 1 99999999999999999999 2\n",
          "line 3, column 5: vertex 1000000000000 out of range (2 vertices in the file)"},
-        {"v 1 0 0\nv 2 0 0\nf 1 2\n", "line 3, column 6: a face needs at least 3 vertices"},
+        {"v 1 0 0\nv 2 0 0\nf # 1 2\n", "line 3, column 3: a face needs a vertex"},
+        {"v 1 0 0\nv 2 0 0\nl 1\n", "line 3, column 4: a line needs 2 vertices"},
+        {"v 1 0 0\nv 2 0 0\np\n", "line 3, column 2: a point needs a vertex"},
+        {"v 1 0 0\nv 2 0 0\nl 1 2 3\n", "line 3, column 7: vertex 3 out of range (2 vertices in the file)"},
+        {"v 1 0 0\np -1 -2\n", "line 2, column 6: vertex -2 out of range (1 vertex before this line)"},
         {"v 1 0 0\no\n", "line 2, column 2: an object needs a name"},
         {"o \t\n", "line 1, column 2: an object needs a name"},
         {"v 1 0 0\r\nv 2 0 0\rv 3 0\n", "line 3, column 6: a vertex needs x, y and z"},
@@ -290,7 +300,9 @@ TEST(ObjFiles, WrittenDocumentsReadBack) {
     document.objects[3]->vertices = {{9.0f, 9.0f, 9.0f}, {8.0f, 9.0f, 9.0f}, {9.0f, 8.0f, 9.0f}};
     document.objects[3]->faces = {{0, 1, 2}};
 
-    const std::string text = ObjText(document, KeepNameBytes);
+    std::string text;
+    std::string error;
+    ASSERT_TRUE(ObjText(document, KeepNameBytes, &text, &error)) << error;
     EXPECT_EQ(text.substr(0, text.find('\n')), "# vossimer-host: 3 objects, vertices in world space") << text;
     EXPECT_NE(text.find("\nf 1 4 3 2\nf 4 2 3\nl 1 3\n"), std::string::npos)
         << "faces turned back to OBJ's winding from their first point; a face of two points is a line:\n"
@@ -300,7 +312,6 @@ TEST(ObjFiles, WrittenDocumentsReadBack) {
         << text;
     HostDocument read;
     std::vector<std::string> warnings;
-    std::string error;
     ASSERT_TRUE(ReadObj(text, "back", TakeNameBytes, &read, &warnings, &error)) << error << "\n" << text;
     ASSERT_EQ(read.objects.size(), 3u) << "the empty slot has no object:\n" << text;
     EXPECT_EQ(read.objects[0]->name, "Box") << "name";
@@ -313,11 +324,154 @@ TEST(ObjFiles, WrittenDocumentsReadBack) {
     }
     std::vector<std::vector<int>> faces;
     for (const HostFaceList::Face face : read.objects[0]->faces) faces.emplace_back(face.begin(), face.end());
-    EXPECT_EQ(faces, (std::vector<std::vector<int>>{{0, 1, 2, 3}, {3, 2, 1}})) << "the faces as they were";
+    EXPECT_EQ(faces, (std::vector<std::vector<int>>{{0, 1, 2, 3}, {3, 2, 1}, {0, 2}})) << "the faces as they were";
     EXPECT_EQ(read.objects[1]->faces[0][0], 2) << "the wedge's own indices";
-    const std::string said = Joined(warnings);
-    EXPECT_NE(said.find("ignored 1 l statement (lines)"), std::string::npos) << said;
-    EXPECT_NE(said.find("ignored 1 p statement (points)"), std::string::npos) << said;
+    EXPECT_EQ(read.objects[1]->faces[1][0], 1) << "the wedge's point";
+    EXPECT_TRUE(warnings.empty()) << Joined(warnings);
+}
+
+// What of `document` an OBJ file keeps: each object's name as the reader
+// gives it back, its vertices and its faces of one point or more.
+struct ObjContent {
+    std::vector<std::string> names;
+    std::vector<std::vector<Point3>> vertices;
+    std::vector<std::vector<std::vector<int>>> faces;
+};
+
+ObjContent ContentOf(const HostDocument& document) {
+    ObjContent content;
+    for (const std::unique_ptr<HostObject>& object : document.objects) {
+        if (!object) continue;
+        content.names.push_back(object->name);
+        content.vertices.push_back(object->vertices);
+        content.faces.emplace_back();
+        for (const HostFaceList::Face face : object->faces) {
+            if (face.size() > 0) content.faces.back().emplace_back(face.begin(), face.end());
+        }
+    }
+    return content;
+}
+
+// A document of the scene file {"objects": `objects`}; false, with the reason, when the text is refused.
+::testing::AssertionResult ReadObjects(const std::string& objects, HostDocument* document) {
+    std::vector<std::string> warnings;
+    std::string error;
+    if (ReadScene(R"({"objects": )" + objects + "}", TakeNameBytes, document, &warnings, &error)) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "the scene reads: " << error;
+}
+
+bool SameBits(const std::vector<Point3>& a, const std::vector<Point3>& b) {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof a[0]) == 0);
+}
+
+TEST(ObjFiles, DocumentsMadeInJsonKeepEveryFaceAndObjectThroughObj) {
+    struct Case {
+        const char* name;
+        const char* scene;               // the objects of a scene file
+        std::vector<std::string> names;  // as they read back: one line, without blanks around them, never empty
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"faces of one and two points among others, which keep their numbers",
+         R"([{"name": "Mixed", "vertices": [[0, 0, 0], [1, 0, 0], [1, 1, 0], [0, 1, 0]],
+              "faces": [[1], [0, 1, 2], [3, 0], [2, 3], [0, 1, 2, 3], [3]]}])", {"Mixed"}},
+        {"objects of vertices only stay apart", R"([{"name": "Cloud", "vertices": [[1, 2, 3], [4, 5, 6]]},
+              {"name": "Pivot", "vertices": [[-0.0, 1e-45, 3.4028235e38]]}])", {"Cloud", "Pivot"}},
+        {"empty objects, an empty slot and an empty face",
+         R"([{"name": "Empty"}, null, {"name": "Tri", "vertices": [[0, 0, 0], [1, 0, 0], [0, 1, 0]],
+              "faces": [[0, 1, 2], [], [2]]}, {"name": "Last"}])", {"Empty", "Tri", "Last"}},
+        {"vertices no face uses, before, between and after those that are",
+         R"([{"name": "Sparse", "vertices": [[9, 9, 9], [0, 0, 0], [8, 8, 8], [1, 0, 0], [0, 1, 0], [7, 7, 7]],
+              "faces": [[1, 3, 4]]}, {"name": "Shared", "vertices": [[0, 0, 0], [1, 0, 0]], "faces": [[0, 1]]}])",
+         {"Sparse", "Shared"}},
+        {"names with blanks and lines; an unnamed object", R"([{"name": "two\nlines", "vertices": [[1, 1, 1]]},
+              {"name": "  padded\t", "faces": []}, {"vertices": [[2, 2, 2]], "faces": [[0], [0, 0]]}])",
+         {"two lines", "padded", "object2"}},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        HostDocument document;
+        ASSERT_TRUE(ReadObjects(c.scene, &document)) << c.name;
+        std::vector<std::string> warnings;
+        std::string error;
+        std::string text;
+        ASSERT_TRUE(ObjText(document, KeepNameBytes, &text, &error)) << c.name << ": " << error;
+        HostDocument read;
+        ASSERT_TRUE(ReadObj(text, "back", TakeNameBytes, &read, &warnings, &error)) << c.name << ": " << error << "\n"
+                                                                                    << text;
+        EXPECT_TRUE(warnings.empty()) << c.name << ":" << Joined(warnings);
+        const ObjContent written = ContentOf(document), back = ContentOf(read);
+        ASSERT_EQ(back.names.size(), written.names.size()) << c.name << ": every object\n" << text;
+        for (size_t i = 0; i < written.names.size(); ++i) {
+            EXPECT_TRUE(SameBits(back.vertices[i], written.vertices[i])) << c.name << ": objects[" << i << "].vertices\n"
+                                                                         << text;
+            EXPECT_EQ(back.faces[i], written.faces[i]) << c.name << ": objects[" << i << "].faces\n" << text;
+        }
+        EXPECT_EQ(back.names, c.names) << c.name << ": the names, as an o statement holds them";
+    }
+}
+
+TEST(ObjFiles, RefusesToWriteACoordinateThatIsNotFiniteNamingItsObjectAndVertex) {
+    struct Case {
+        const char* scene;
+        const char* message;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {R"([{"name": "Box", "vertices": [[0, 0, 0]]}, null, {"name": "Cloud", "vertices": [[0, 0, 0], [1, "NaN", 2]]}])",
+         "objects[2] \"Cloud\", vertices[1]: y is NaN, which OBJ has no form for: make it finite or save the scene as JSON"},
+        {R"([{"name": "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\u00e9z", "vertices": [[0, 0, 0], [0, "Infinity", 0]]}])",
+         "objects[0] \"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa...\", vertices[1]: y is Infinity, which OBJ has no form for: make it "
+         "finite or save the scene as JSON"},
+        {R"([{"name": "a\u0007b", "vertices": [[0, 0, "-Infinity"]]}])",
+         "objects[0] \"a?b\", vertices[0]: z is -Infinity, which OBJ has no form for: make it finite or save the scene as JSON"},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        HostDocument document;
+        ASSERT_TRUE(ReadObjects(c.scene, &document)) << c.message;
+        std::string error;
+        std::string text = "as it was";
+        EXPECT_FALSE(ObjText(document, KeepNameBytes, &text, &error)) << c.message;
+        EXPECT_EQ(error, c.message);
+        EXPECT_EQ(text, "as it was") << c.message << ": no text";
+    }
+}
+
+TEST(ObjFiles, SaysWhatAnObjFileWouldNotKeep) {
+    struct Case {
+        const char* scene;
+        const char* lost;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {R"({"current": 0, "objects": [{"name": "Box", "faces": [[0, 1, 2]], "vertices": [[0, 0, 0], [1, 0, 0], [0, 1, 0]]}]})", ""},
+        {R"({"current": 0, "objects": [{"name": "Box", "rotation": [0, 90, 0]}]})", "the frames"},
+        {R"({"current": 0, "objects": [{"name": "Box", "scaling": [1, 1, -1]}, {"name": "Lid", "depth": 1}]})",
+         "the frames and the hierarchy"},
+        {R"({"current": 1, "objects": [{"name": "Box", "vertices": [[0, 0, 0]], "select": {"vertices": [0]}}, {"name": "Lid"}]})",
+         "the selection and the current object"},
+        {R"({"current": -1, "objects": [{"name": "Box", "translation": [0, 0, 1e-45], "faces": [[]]}, {"name": " Lid"}, null]})",
+         "the frames, the current object, the faces without points, the names as they are and the empty slots"},
+        {R"({"current": 1, "objects": [null, {"name": "Box"}]})", "the empty slots"},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        HostDocument document;
+        std::vector<std::string> warnings;
+        std::string error;
+        ASSERT_TRUE(ReadScene(c.scene, TakeNameBytes, &document, &warnings, &error)) << c.scene << ": " << error;
+        EXPECT_EQ(ObjLosses(document, KeepNameBytes), c.lost) << c.scene;
+    }
+    // The Japanese window names them in its own words, joined as Japanese joins them.
+    HostDocument document;
+    std::vector<std::string> warnings;
+    std::string error;
+    ASSERT_TRUE(ReadScene(cases[4].scene, TakeNameBytes, &document, &warnings, &error)) << error;
+    EXPECT_EQ(ObjLosses(document, KeepNameBytes, *kHostWordsJa.objLoss),
+              "ローカル座標、カレントオブジェクト、点のない面、そのままの名前と空のスロット");
 }
 
 TEST(ObjFiles, PathsChooseTheReader) {

@@ -1,18 +1,25 @@
 // The host's pictures, natively: the camera of each view, the framing, the
 // extent and its bounded grid, the rasteriser's pixels and ids (shading,
 // depth order, faded edges, the selection at its least size, a far-away
-// part, clipping at high zoom, rows shared among threads), the panels'
-// shared camera, the captions, and the PNG encoder.
+// part, clipping at high zoom, rows shared among threads, faces filled as
+// their polygons, shared edges watertight), the panels' shared camera, the
+// captions, and the PNG encoder.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "host/files/ObjReader.h"
 #include "host/files/PngFile.h"
+#include "host/files/SceneReader.h"
+#include "host/picture/RenderPick.h"
 #include "host/picture/RenderRaster.h"
 #include "host/picture/RenderScene.h"
 #include "host/picture/RenderView.h"
@@ -417,6 +424,261 @@ TEST(RenderRaster, ASelectedFaceIsTintedMoreWhereItIsSeen) {
         << "where the selected face is seen, seen " << Text(drawn.AtPoint(seen));
     EXPECT_TRUE(Same(drawn.AtPoint(hidden), Blended(unselected.AtPoint(hidden), kRenderHighlight, kRenderHiddenFaceAlpha)))
         << "where the square in front hides it, seen " << Text(drawn.AtPoint(hidden));
+}
+
+// One face through the given points, in one object.
+std::unique_ptr<HostObject> Polygon(const std::vector<Point3>& vertices, const std::vector<int>& face) {
+    auto polygon = std::make_unique<HostObject>();
+    polygon->name = "Polygon";
+    polygon->vertices = vertices;
+    polygon->faces.push_back(face);
+    return polygon;
+}
+
+TEST(RenderRaster, AConcaveFaceAndAHoleJoinedByASeamAreFilledAndPickedAsTheirPolygons) {
+    struct Case {
+        const char* what;
+        HostDocument document;
+        RenderViewKind view;
+        std::vector<RenderVector> inside;   // points of the face
+        std::vector<RenderVector> outside;  // points of its notch or hole, which a fan from its first point covers
+    };
+    std::vector<Case> cases;
+    // An L whose first point is the tip of its upright: the fan's second triangle spans the notch.
+    cases.push_back(
+        {"an L-shaped hexagon", {}, kViewFront, {{0.5, 2, 0}, {2, 0.5, 0}, {0.5, 3.5, 0}}, {{2, 1.8, 0}, {1.5, 3, 0}}});
+    cases.back().document.objects.push_back(
+        Polygon({{1, 4, 0}, {0, 4, 0}, {0, 0, 0}, {4, 0, 0}, {4, 1, 0}, {1, 1, 0}}, {0, 1, 2, 3, 4, 5}));
+    // A square with a square hole joined by a seam: ten points on eight vertices (SeamPolygonTest.cpp).
+    cases.push_back({"a square with a hole joined by a seam",
+                     {},
+                     kViewFront,
+                     {{0.5, 2, 0}, {2, 0.5, 0}, {3.5, 3.5, 0}},
+                     {{2, 2, 0}, {1.5, 2.5, 0}, {2.8, 1.2, 0}}});
+    cases.back().document.objects.push_back(
+        Polygon({{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}, {1, 1, 0}, {3, 1, 0}, {3, 3, 0}, {1, 3, 0}},
+                {0, 1, 2, 3, 0, 4, 7, 6, 5, 4}));
+    // Debian's assimp-testmodels: a ring of 66 points joined by a seam, in the plane x = -1.146, around
+    // (y, z) = (2.4, 2.35), its outline 0.7425 and its hole 0.6875 across from there.
+    const std::string path = "/usr/share/assimp/models/OBJ/concave_polygon.obj";
+    std::ifstream file(path, std::ios::binary);
+    ASSERT_TRUE(file) << path << " is installed (scripts/setup.sh)";
+    std::stringstream text;
+    text << file.rdbuf();
+    cases.push_back({"the ring of concave_polygon.obj",
+                     {},
+                     kViewRight,
+                     {{-1.146, 3.115, 2.35}, {-1.146, 1.685, 2.35}, {-1.146, 2.4, 3.065}},
+                     {{-1.146, 2.4, 2.35}, {-1.146, 2.8, 2.7}, {-1.146, 2.0, 2.0}}});
+    std::vector<std::string> warnings;
+    std::string error;
+    ASSERT_TRUE(ReadSceneFile(path, text.str(), TakeNameBytes, &cases.back().document, &warnings, &error)) << error;
+    ASSERT_EQ(cases.back().document.objects.size(), 1u) << path << ": one object";
+    ASSERT_EQ(cases.back().document.objects[0]->faces.size(), 1u) << path << ": one face";
+
+    for (const Case& c : cases) {
+        const Drawn drawn = Draw(c.document, c.view, 800, 600);
+        const RenderCamera& camera = drawn.picture.panels[0].camera;
+        for (const RenderVector& p : c.inside) {
+            EXPECT_EQ(drawn.HitAtPoint(p).object, 0) << c.what << ": the face is drawn at " << p.x << ", " << p.y;
+            EXPECT_EQ(PickFace(c.document, camera, drawn.Pixel(p), -1).object, 0)
+                << c.what << ": and picked at " << p.x << ", " << p.y;
+        }
+        for (const RenderVector& p : c.outside) {
+            EXPECT_EQ(drawn.HitAtPoint(p).object, -1)
+                << c.what << ": nothing is drawn in the notch or hole at " << p.x << ", " << p.y << ", " << p.z;
+            EXPECT_EQ(PickFace(c.document, camera, drawn.Pixel(p), -1).object, -1)
+                << c.what << ": nor picked at " << p.x << ", " << p.y << ", " << p.z;
+        }
+    }
+}
+
+// A point on the screen, in pixels, in doubles.
+struct Flat2 {
+    double x, y;
+};
+
+// How often polygon `p` winds round `c` (the non-zero rule's count).
+int Winding(const std::vector<Flat2>& p, Flat2 c) {
+    int winding = 0;
+    for (size_t i = 0; i < p.size(); ++i) {
+        const Flat2 a = p[i], b = p[(i + 1) % p.size()];
+        const double cross = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
+        if (a.y <= c.y && c.y < b.y && cross > 0) ++winding;
+        if (b.y <= c.y && c.y < a.y && cross < 0) --winding;
+    }
+    return winding;
+}
+
+// A segment of a polygon's outline.
+struct Edge2 {
+    Flat2 a, b;
+};
+
+// The edges of `p`, without those that `q` holds the other way round when `q` is given.
+std::vector<Edge2> Edges(const std::vector<Flat2>& p, const std::vector<Flat2>& q) {
+    std::vector<Edge2> edges;
+    for (size_t i = 0; i < p.size(); ++i) {
+        const Flat2 a = p[i], b = p[(i + 1) % p.size()];
+        bool shared = false;
+        for (size_t j = 0; j < q.size() && !shared; ++j) {
+            const Flat2 u = q[j], v = q[(j + 1) % q.size()];
+            shared = u.x == b.x && u.y == b.y && v.x == a.x && v.y == a.y;
+        }
+        if (!shared) edges.push_back(Edge2{a, b});
+    }
+    return edges;
+}
+
+// Whether `c` lies within `margin` pixels of one of the edges.
+bool Near(const std::vector<Edge2>& edges, Flat2 c, double margin) {
+    for (const Edge2& e : edges) {
+        const double dx = e.b.x - e.a.x, dy = e.b.y - e.a.y, length2 = dx * dx + dy * dy;
+        const double t = length2 > 0 ? std::max(0.0, std::min(1.0, ((c.x - e.a.x) * dx + (c.y - e.a.y) * dy) / length2)) : 0;
+        if (std::hypot(e.a.x + t * dx - c.x, e.a.y + t * dy - c.y) < margin) return true;
+    }
+    return false;
+}
+
+// The pixels a fan of triangles from the first point covers by the top-left rule, in 1/256 pixel: what the
+// rasteriser drew for every face before it filled faces as polygons, kept here as the reference for convex ones.
+std::vector<char> FanCoverage(const std::vector<Flat2>& p, int width, int height) {
+    std::vector<char> covered(size_t(width) * height, 0);
+    auto fixed = [](double v) { return int64_t(std::llround(v * 256)); };
+    for (size_t k = 2; k < p.size(); ++k) {
+        int64_t X[3] = {fixed(p[0].x), fixed(p[k - 1].x), fixed(p[k].x)};
+        int64_t Y[3] = {fixed(p[0].y), fixed(p[k - 1].y), fixed(p[k].y)};
+        const int64_t area = (X[1] - X[0]) * (Y[2] - Y[0]) - (Y[1] - Y[0]) * (X[2] - X[0]);
+        if (area == 0) continue;
+        if (area < 0) std::swap(X[1], X[2]), std::swap(Y[1], Y[2]);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                bool in = true;
+                for (int e = 0; e < 3 && in; ++e) {
+                    const int n = (e + 1) % 3;
+                    const int64_t ex = X[n] - X[e], ey = Y[n] - Y[e];
+                    const int64_t f = ex * (y * 256 + 128 - Y[e]) - ey * (x * 256 + 128 - X[e]);
+                    in = (ey < 0 || (ey == 0 && ex > 0)) ? f >= 0 : f > 0;
+                }
+                if (in) covered[size_t(y) * width + x] = 1;
+            }
+        }
+    }
+    return covered;
+}
+
+TEST(RenderRaster, RandomAdjacentFacesCoverEveryPixelOnceInsideAndAcrossTheGuardBand) {
+    // Front view at one pixel a unit, the origin at the frame's top left corner: a face's screen point (x, y) is
+    // the vertex (x, -y, 0). Each pair of faces shares one or two edges; each face is drawn alone, and its
+    // pixels are read from the id buffer.
+    const int width = 40, height = 40;
+    auto coverage = [&](const std::vector<Flat2>& p) {
+        HostDocument document;
+        std::vector<Point3> vertices;
+        std::vector<int> face;
+        for (const Flat2& s : p)
+            face.push_back(int(vertices.size())), vertices.push_back(Point3{float(s.x), float(-s.y), 0});
+        document.objects.push_back(Polygon(vertices, face));
+        const Drawn drawn = Draw(document, kViewFront, width, height, 1, [](RenderPicture* picture) {
+            RenderCamera& camera = picture->panels[0].camera;
+            camera.right = RenderVector{1, 0, 0};
+            camera.up = RenderVector{0, 1, 0};
+            camera.scale = 1.0;
+            camera.offsetX = camera.offsetY = 0.0;
+        });
+        std::vector<char> covered(size_t(width) * height);
+        for (size_t i = 0; i < covered.size(); ++i) covered[i] = drawn.frame.objects[i] == 0;
+        return covered;
+    };
+    std::mt19937 random(23);
+    auto uniform = [&](double low, double high) { return std::uniform_real_distribution<double>(low, high)(random); };
+    // A point as a float holds it, to 1/256 pixel when `snap`.
+    auto point = [&](double x, double y, bool snap) {
+        if (snap) x = std::round(x * 256) / 256, y = std::round(y * 256) / 256;
+        return Flat2{double(float(x)), double(float(y))};
+    };
+    // Points round a centre at increasing angles, less than half a turn apart.
+    auto ring = [&](Flat2 centre, int count, double low, double high, bool snap) {
+        std::vector<Flat2> points;
+        for (int i = 0; i < count; ++i) {
+            const double a = (i + uniform(0.1, 0.9)) * 2 * M_PI / count, r = uniform(low, high);
+            points.push_back(point(centre.x + r * std::cos(a), centre.y + r * std::sin(a), snap));
+        }
+        return points;
+    };
+    enum Kind { kConvexInside, kStarInside, kAcrossTheBand };
+    const struct {
+        const char* what;
+        Kind kind;
+        int pairs;
+    } cases[] = {
+        {"convex faces inside the band, split along a diagonal", kConvexInside, 500},
+        {"star-shaped faces inside the band (many concave), split through their centre", kStarInside, 500},
+        {"triangles sharing an edge through the frame, reaching past the guard band", kAcrossTheBand, 2000},
+    };
+    for (const auto& c : cases) {
+        int faultyPairs = 0, overlaps = 0, gaps = 0, strays = 0, unlikeFan = 0;
+        for (int pair = 0; pair < c.pairs; ++pair) {
+            std::vector<Flat2> a, b;
+            if (c.kind == kConvexInside) {
+                const std::vector<Flat2> whole =
+                    ring(Flat2{uniform(0, width), uniform(0, height)}, 4 + int(random() % 5), 20, 20, true);
+                const size_t k = 2 + random() % (whole.size() - 3);
+                a.assign(whole.begin(), whole.begin() + long(k) + 1);
+                b.assign(whole.begin() + long(k), whole.end());
+                b.push_back(whole[0]);
+            } else if (c.kind == kStarInside) {
+                const Flat2 centre = point(uniform(5, width - 5), uniform(5, height - 5), true);
+                const std::vector<Flat2> whole = ring(centre, 5 + int(random() % 8), 3, 30, true);
+                const size_t k = 2 + random() % (whole.size() - 3);
+                a.assign(whole.begin(), whole.begin() + long(k) + 1);
+                a.push_back(centre);
+                b.assign(whole.begin() + long(k), whole.end());
+                b.push_back(whole[0]);
+                b.push_back(centre);
+            } else {
+                // The shared edge from P to Q crosses the frame, its ends at 1/256 pixel inside the band; R lies
+                // far out on one side, S on the other, far out or near.
+                const double angle = uniform(0, 2 * M_PI), far = std::pow(10.0, uniform(6.7, 8.5));
+                const Flat2 middle{uniform(0, width), uniform(0, height)};
+                const double along = uniform(30, 200);
+                const Flat2 p = point(middle.x - along * std::cos(angle), middle.y - along * std::sin(angle), true);
+                const Flat2 q = point(middle.x + along * std::cos(angle), middle.y + along * std::sin(angle), true);
+                const double side = uniform(0.2, 2.8), sNear = random() % 2 ? uniform(30, 300) : far;
+                const Flat2 r = point(middle.x + far * std::cos(angle + side), middle.y + far * std::sin(angle + side), false);
+                const Flat2 s =
+                    point(middle.x + sNear * std::cos(angle - side), middle.y + sNear * std::sin(angle - side), false);
+                a = {p, q, r};
+                b = {q, p, s};
+            }
+            const std::vector<char> inA = coverage(a), inB = coverage(b);
+            const std::vector<char> fanA = c.kind == kConvexInside ? FanCoverage(a, width, height) : inA;
+            const std::vector<char> fanB = c.kind == kConvexInside ? FanCoverage(b, width, height) : inB;
+            const std::vector<Edge2> edgesA = Edges(a, {}), edgesB = Edges(b, {});
+            const std::vector<Edge2> outer[2] = {Edges(a, b), Edges(b, a)};
+            bool faulty = false;
+            for (int y = 0; y < height; ++y) {
+                for (int x = 0; x < width; ++x) {
+                    const size_t at = size_t(y) * width + x;
+                    const Flat2 centre{x + 0.5, y + 0.5};
+                    const int windingA = Winding(a, centre), windingB = Winding(b, centre);
+                    const bool overlap = inA[at] && inB[at];
+                    // Inside the two together, clear of the outline that they do not share.
+                    const bool gap = !inA[at] && !inB[at] && windingA + windingB != 0 &&
+                                     !Near(outer[0], centre, 1e-3) && !Near(outer[1], centre, 1e-3);
+                    const bool stray = (inA[at] && !windingA && !Near(edgesA, centre, 1e-3)) ||
+                                       (inB[at] && !windingB && !Near(edgesB, centre, 1e-3));
+                    const bool fan = inA[at] != fanA[at] || inB[at] != fanB[at];
+                    overlaps += overlap, gaps += gap, strays += stray, unlikeFan += fan;
+                    faulty = faulty || overlap || gap || stray || fan;
+                }
+            }
+            faultyPairs += faulty;
+        }
+        EXPECT_EQ(faultyPairs, 0) << c.what << ": of " << c.pairs << " pairs, pixels drawn by both " << overlaps
+                                  << ", by neither inside them " << gaps << ", outside their face " << strays
+                                  << ", unlike the fan of a convex face " << unlikeFan;
+    }
 }
 
 TEST(RenderRaster, AFarAwayPartIsFramedWithItsOwnGridAndASelectedPartOfItShows) {

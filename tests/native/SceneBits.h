@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "host/document/HostDocument.h"
+#include "host/validator/DocumentBits.h"
 
-std::string DocumentBits(const HostDocument& document);  // every field, floats as their bits, selections in full
-std::string OutputScene(const std::string& output);      // the "scene" of a run's output as written, empty if none
+std::string OutputScene(const std::string& output);  // the "scene" of a run's output as written, empty if none

@@ -8,7 +8,9 @@ examples/cube.json, click the +Z face, run Simple, undo, redo, take the face
 away with Shift, pick an edge with Shift, run the Dialog with Line and Move,
 save with Ctrl+S, close. The saved file must hold that line and that frame,
 and the session's record both commands; the next session's Dialog opens with
-Move ticked, kept in the settings folder. Every wait polls for what it waits
+Move ticked, kept in the settings folder. A session's record holds the calls
+made per vertex only with --vertex-log; the Japanese edition's window is
+titled and asks in Japanese. Every wait polls for what it waits
 for (a window, a title, a changed picture, the program's end).
 """
 import json
@@ -172,12 +174,12 @@ class WindowFixture(unittest.TestCase):
         self.prefix = prefix
         self.host = None
 
-    def start(self, *arguments, display=None):
+    def start(self, *arguments, display=None, edition="en"):
         environment = dict(self.display.env)
         environment.pop("LC_ALL", None)
         if display:
             environment["DISPLAY"] = display
-        self.host = subprocess.Popen([os.path.join(ROOT, "vossimer-host"), "--edition", "en", *arguments],
+        self.host = subprocess.Popen([os.path.join(ROOT, "vossimer-host"), "--edition", edition, *arguments],
                                      env=environment, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
 
     def tearDown(self):
@@ -328,6 +330,51 @@ class WindowSession(WindowFixture):
         self.assertTrue(again[0]["dialog"]["controls"]["1014"]["checked"], "Move is kept between sessions")
         self.assertEqual(again[0]["dialog"]["end"], "esc", "ended with Esc")
         self.assertEqual(again[0]["result"], 0, "cancelled")
+
+    def test_a_sessions_record_holds_the_vertex_calls_only_with_vertex_log(self):
+        d = self.display
+        for extra, logged in (((), False), (("--vertex-log",), True)):
+            self.start("--scene", self.scene, "--interactive", "--out", self.out, *extra)
+            window = poll("the window", lambda: d.windows(TITLE), 180.0)[0]
+            picture = poll("the first picture", lambda: shows(d.picture(window), face_tint))
+            # Simple on the scene's own selection, from the Plug-ins menu by its keys.
+            d.keys("alt+p", "Down", "Return")
+            self.answer_box("Return")
+            self.changed(window, picture)
+            d.keys("ctrl+s")
+            poll("the saved title", lambda: d.windows(TITLE) and not d.windows("\\* " + TITLE))
+            d.keys("alt+F4")
+            poll("the host to end", lambda: self.host.poll() is not None, 30.0)
+            self.assertEqual(self.host.returncode, 0, self.host.stderr.read().decode(errors="replace"))
+            self.host.stdout.close()
+            self.host.stderr.close()
+            self.host = None
+            with open(self.out, encoding="utf-8") as file:
+                record = json.load(file)
+            functions = {call["function"] for call in record["calls"]}
+            self.assertEqual(len(record["runs"]), 1, "Simple ran once %s" % (extra,))
+            self.assertIn("MQDoc_GetCurrentObjectIndex", functions, "the command's other calls are logged %s" % (extra,))
+            for function in ("MQObj_GetVertex", "MQObj_GetFacePointArray", "MQDoc_IsSelectVertex"):
+                self.assertEqual(function in functions, logged, "%s in the record %s" % (function, extra))
+
+    def test_the_japanese_editions_window_asks_in_japanese(self):
+        self.start("--scene", self.scene, "--interactive", edition="ja")
+        d = self.display
+        window = poll("the Japanese title", lambda: d.windows("cube.json - Vossimerホスト"), 180.0)[0]
+        self.assertEqual(d.windows(TITLE), [], "no English title")
+        poll("the first picture", lambda: shows(d.picture(window), face_tint))
+        # Select none is a step: the title marks it, and closing asks in the host's own Japanese box.
+        d.keys("ctrl+shift+a")
+        poll("the changed title", lambda: d.windows("\\* cube.json - Vossimerホスト"))
+        d.keys("alt+F4")
+        box = poll("the question", lambda: d.windows("Vossimerホスト"))[0]
+        self.assertLess(d.geometry(box)[2], d.geometry(window)[2], "a box, not the window")
+        # いいえ(N): closes without saving.
+        d.keys("n")
+        poll("the host to end", lambda: self.host.poll() is not None, 30.0)
+        self.assertEqual(self.host.returncode, 0, self.host.stderr.read().decode(errors="replace"))
+        with open(self.scene, encoding="utf-8") as file:
+            self.assertNotEqual(json.load(file)["objects"][0]["select"]["faces"], [], "the file was not saved")
 
     def test_an_empty_window_opens_a_linux_path_typed_in_its_file_dialog(self):
         self.start("--interactive")

@@ -4,8 +4,6 @@
 // on changing documents, and the caller's floating-point settings and C
 // locale left as they were by every export.
 #include <windows.h>
-#include <tlhelp32.h>
-#include <xmmintrin.h>
 
 #include <gtest/gtest.h>
 
@@ -16,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "host/program/Win32ExportProbe.h"
 #include "host/program/Win32ProgramPaths.h"
 #include "host/program/Win32SettingsFolders.h"
 #include "host/program/Win32Text.h"
@@ -82,18 +81,6 @@ void UnloadEditionCopy(EditionCopy* copy) {
     if (copy->plugin.module) FreeLibrary(static_cast<HMODULE>(copy->plugin.module));
     copy->plugin = PluginModule();
     DeleteFileW(copy->path.c_str());
-}
-
-// The modules of this process, by count.
-int LoadedModuleCount() {
-    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, GetCurrentProcessId());
-    if (snapshot == INVALID_HANDLE_VALUE) return -1;
-    MODULEENTRY32W entry;
-    entry.dwSize = sizeof entry;
-    int count = 0;
-    for (BOOL more = Module32FirstW(snapshot, &entry); more; more = Module32NextW(snapshot, &entry)) ++count;
-    CloseHandle(snapshot);
-    return count;
 }
 
 HostDocument SceneFile(const char* name) {
@@ -418,123 +405,12 @@ TEST(Conformance, MenuEntriesRunOverAndOverOnChangingDocuments) {
     }
 }
 
-// The caller's settings that an export must leave as it found them.
-// Written by ReadCallerEnvironment and by the tests.
-struct CallerEnvironment {
-    unsigned short x87 = 0;  // x87 control word
-    unsigned int mxcsr = 0;  // MXCSR without its sticky exception flags
-    std::string locale;      // setlocale(LC_ALL, nullptr)
-};
-
-// MXCSR's control bits; the low six are flags that any arithmetic may raise.
-const unsigned int kMxcsrControl = 0xFFC0;
-
-// 24-bit precision, round toward zero, every exception masked.
-const unsigned short kUnusualX87 = 0x0C7F;
-// Flush-to-zero, round down, every exception masked.
-const unsigned int kUnusualMxcsr = 0xBF80;
-// A locale whose decimal point is ','.
-const char kUnusualLocale[] = "German";
-
-CallerEnvironment ReadCallerEnvironment() {
-    CallerEnvironment environment;
-    __asm__ __volatile__("fnstcw %0" : "=m"(environment.x87) : : "memory");
-    environment.mxcsr = _mm_getcsr() & kMxcsrControl;
-    const char* locale = std::setlocale(LC_ALL, nullptr);
-    environment.locale = locale ? locale : "";
-    return environment;
-}
-
-void SetCallerEnvironment(const CallerEnvironment& environment) {
-    __asm__ __volatile__("fldcw %0" : : "m"(environment.x87) : "memory");
-    _mm_setcsr(environment.mxcsr);
-    std::setlocale(LC_ALL, environment.locale.c_str());
-}
-
-std::string DescribeEnvironment(const CallerEnvironment& environment) {
-    char text[64];
-    std::snprintf(text, sizeof text, "x87 0x%04X, MXCSR 0x%04X, locale ", environment.x87, environment.mxcsr);
-    return text + environment.locale;
-}
-
-// The module behind the probing exports, and what the probes found. Written
-// by the test and by the probes.
-struct ExportProbe {
-    PluginModule real;                // the copy whose exports are called
-    CallerEnvironment unusual;        // set before every call
-    CallerEnvironment usual;          // set again after it
-    std::vector<std::string> faults;  // one line for each call that left the caller's settings changed
-    int calls = 0;                    // exports called through the probes
-};
-
-ExportProbe gExportProbe;
-
-// Calls one export with the caller's settings unusual, and notes whether
-// they are the same when it returns.
-template <typename Call>
-auto Probed(const char* name, Call call) -> decltype(call()) {
-    SetCallerEnvironment(gExportProbe.unusual);
-    const auto result = call();
-    const CallerEnvironment after = ReadCallerEnvironment();
-    SetCallerEnvironment(gExportProbe.usual);
-    ++gExportProbe.calls;
-    const CallerEnvironment& before = gExportProbe.unusual;
-    if (after.x87 != before.x87 || after.mxcsr != before.mxcsr || after.locale != before.locale) {
-        gExportProbe.faults.push_back(std::string(name) + " left " + DescribeEnvironment(after) + " instead of " +
-                                      DescribeEnvironment(before));
-    }
-    return result;
-}
-
-int VOSSIMER_CALL ProbedInit(const char* path) {
-    return Probed("MQInit", [&] { return gExportProbe.real.init(path); });
-}
-unsigned int VOSSIMER_CALL ProbedCheckVersion(unsigned int version) {
-    return Probed("MQCheckVersion", [&] { return gExportProbe.real.checkVersion(version); });
-}
-void VOSSIMER_CALL ProbedGetId(unsigned int* product, unsigned int* entry) {
-    Probed("MQGetPlugInID", [&] {
-        gExportProbe.real.getId(product, entry);
-        return 0;
-    });
-}
-const char* VOSSIMER_CALL ProbedGetName(void) {
-    return Probed("MQGetPlugInName", [&] { return gExportProbe.real.getName(); });
-}
-int VOSSIMER_CALL ProbedGetType(void) {
-    return Probed("MQGetPlugInType", [&] { return gExportProbe.real.getType(); });
-}
-const char* VOSSIMER_CALL ProbedEnumString(int index) {
-    return Probed("MQEnumString", [&] { return gExportProbe.real.enumString(index); });
-}
-int VOSSIMER_CALL ProbedModifyObject(int index, DocumentHandle doc) {
-    return Probed("MQModifyObject", [&] { return gExportProbe.real.modifyObject(index, doc); });
-}
-
-// The seven exports of `real` behind the probes.
-PluginModule ProbedPlugin(const PluginModule& real) {
-    gExportProbe.real = real;
-    PluginModule probed = real;
-    probed.init = &ProbedInit;
-    probed.checkVersion = &ProbedCheckVersion;
-    probed.getId = &ProbedGetId;
-    probed.getName = &ProbedGetName;
-    probed.getType = &ProbedGetType;
-    probed.enumString = &ProbedEnumString;
-    probed.modifyObject = &ProbedModifyObject;
-    return probed;
-}
-
 TEST(Conformance, EveryExportLeavesTheCallersFloatSettingsAndLocaleAndComputesAsUnderDefaults) {
     gExportProbe = ExportProbe();
     gExportProbe.usual = ReadCallerEnvironment();
-    gExportProbe.unusual.x87 = kUnusualX87;
-    gExportProbe.unusual.mxcsr = kUnusualMxcsr;
-    ASSERT_NE(std::setlocale(LC_ALL, kUnusualLocale), nullptr) << "Wine knows the locale " << kUnusualLocale;
-    ASSERT_EQ(std::localeconv()->decimal_point[0], ',') << "whose decimal point is a comma";
-    gExportProbe.unusual.locale = ReadCallerEnvironment().locale;
-    SetCallerEnvironment(gExportProbe.usual);
+    ASSERT_TRUE(UnusualCallerEnvironment(&gExportProbe.unusual)) << "Wine knows the locale " << kUnusualLocale;
     SetCallerEnvironment(gExportProbe.unusual);
+    ASSERT_EQ(std::localeconv()->decimal_point[0], ',') << "whose decimal point is a comma";
     const CallerEnvironment set = ReadCallerEnvironment();
     SetCallerEnvironment(gExportProbe.usual);
     ASSERT_EQ(set.x87, kUnusualX87) << "the unusual x87 control word takes";
@@ -579,7 +455,7 @@ TEST(Conformance, EveryExportLeavesTheCallersFloatSettingsAndLocaleAndComputesAs
             return 0;
         });
         std::string faults;
-        for (const std::string& fault : gExportProbe.faults) faults += "\n  " + fault;
+        for (const ProbeFault& fault : gExportProbe.faults) faults += "\n  " + fault.text;
         EXPECT_TRUE(gExportProbe.faults.empty()) << "every export leaves the caller's settings as it found them:" << faults;
         gExportProbe.faults.clear();
         UnloadEditionCopy(&usual);

@@ -5,6 +5,8 @@
 // end the run with status 2 and the place of the fault.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "host/program/Win32Files.h"
 #include "host/program/Win32ProgramPaths.h"
 #include "host/program/Win32SettingsFolders.h"
+#include "host/program/Win32Text.h"
 #include "tests/wine/WineHost.h"
 
 namespace {
@@ -77,7 +80,9 @@ TEST_F(HostObj, ReadmeRunsGiveTheSameOutputFromAnObjFileOfTheSameMesh) {
         std::string error;
         ASSERT_EQ(ReadScene(ReadWineFile(json), TakeNameBytes, &document, &warnings, &error), 1) << json << error;
         std::string obj = *c.obj ? WineSourcePath(c.obj) : folder + "\\" + c.example + ".obj";
-        if (!*c.obj) Write(obj, ObjText(document, KeepNameBytes));
+        std::string text;
+        if (!*c.obj) ASSERT_TRUE(ObjText(document, KeepNameBytes, &text, &error)) << error;
+        if (!*c.obj) Write(obj, text);
         const std::string where = std::string(c.example) + " " + c.run;
         const nlohmann::json fromJson = Run("--edition en --scene " + json + " " + c.run, "json");
         const nlohmann::json fromObj =
@@ -130,6 +135,47 @@ TEST_F(HostObj, AModelOfThePublicCorpusRunsAndIsSavedAsObj) {
         EXPECT_TRUE(same) << "vertex " << i << " as the output has it: " << vertices[i].dump();
     }
     EXPECT_TRUE(said.empty()) << "nothing in it is read over: " << (said.empty() ? "" : said[0]);
+}
+
+TEST_F(HostObj, SaveObjKeepsEveryFaceAndObjectOrRefusesAValueThatIsNotFinite) {
+    // Faces of one and two points among others, objects of vertices alone and an empty one. Simple finds
+    // nothing selected and leaves the document as it was.
+    const std::string scene = folder + "\\kinds.json";
+    Write(scene, R"({"current": 0, "objects": [
+        {"name": "Wire", "vertices": [[0, 0, 0], [1, 0, 0], [1, 1, 0], [0, 1, 0]],
+         "faces": [[1], [0, 1, 2], [3, 0], [0, 1, 2, 3], [2]]},
+        {"name": "Cloud", "vertices": [[1, 2, 3], [4, 5, 6]]}, {"name": "Pivot", "vertices": [[7, 8, 9]]},
+        {"name": "Empty"}]})");
+    const std::string saved = folder + "\\kinds.obj";
+    const nlohmann::json run = Run("--edition en --scene " + scene + " --menu simple --save-obj " + saved, "kinds");
+    ASSERT_TRUE(run.is_object()) << "the run wrote its output";
+    HostDocument back;
+    std::vector<std::string> said;
+    std::string error;
+    ASSERT_TRUE(ReadSceneFile(saved, ReadWineFile(saved), TakeNameBytes, &back, &said, &error)) << error;
+    EXPECT_TRUE(said.empty()) << "nothing read over: " << (said.empty() ? "" : said[0]);
+    ASSERT_EQ(back.objects.size(), 4u) << "every object, with or without faces:\n" << ReadWineFile(saved);
+    for (size_t i = 0; i < back.objects.size(); ++i) {
+        const nlohmann::json& object = run["scene"]["objects"][i];
+        EXPECT_EQ(back.objects[i]->name, object["name"]) << i;
+        nlohmann::json vertices = nlohmann::json::array(), faces = nlohmann::json::array();
+        for (const Point3& p : back.objects[i]->vertices) vertices.push_back({p.x, p.y, p.z});
+        for (const HostFaceList::Face face : back.objects[i]->faces)
+            faces.push_back(std::vector<int>(face.begin(), face.end()));
+        EXPECT_EQ(vertices, object["vertices"]) << object["name"] << ": the vertices as the output has them";
+        EXPECT_EQ(faces, object.value("faces", nlohmann::json::array())) << object["name"] << ": every face";
+    }
+
+    const std::string notFinite = folder + "\\nan.json";
+    Write(notFinite, R"({"current": 0, "objects": [{"name": "Box", "vertices": [[0, 0, 0]]},
+        {"name": "Cloud", "vertices": [[0, 0, 0], [1, "NaN", 2]]}]})");
+    const std::string refused = folder + "\\nan.obj";
+    const ProgramRun nan =
+        RunHostProgram("--edition en --scene " + notFinite + " --menu simple --save-obj " + refused, folder);
+    EXPECT_EQ(nan.exitCode, 4) << nan.console;
+    EXPECT_NE(nan.console.find("nan.obj: objects[1] \"Cloud\", vertices[1]: y is NaN, which OBJ has no form for"), std::string::npos)
+        << "names the object and the vertex: " << nan.console;
+    EXPECT_EQ(GetFileAttributesW(WideFromUtf8(refused).c_str()), INVALID_FILE_ATTRIBUTES) << "no file";
 }
 
 TEST_F(HostObj, BadFilesAndSelectionsEndTheRunWithStatusTwo) {

@@ -184,6 +184,21 @@ TEST_F(HostRecord, ACrashIsReportedWhileTheHeapsAreLocked) {
     EXPECT_EQ(run.console.find('\n'), run.console.size() - 1) << "one line: " << run.console;
 }
 
+TEST_F(HostRecord, IsJsonAfterAPluginSwitchesToADecimalComma) {
+    // The plug-in's entry 5 switches the C runtime the host shares with it to a German locale.
+    const ProgramRun run = RunHostProgram(
+        "--plugin " + WindowsPathFromUnix(VOSSIMER_FAULTY_PLUGIN) + " --scene " + cube + " --menu 5 --menu 5 --out " + out,
+        folder);
+    EXPECT_EQ(run.exitCode, 0) << run.console;
+    const std::string text = ReadWineFile(out);
+    const nlohmann::json record = nlohmann::json::parse(text, nullptr, false);
+    ASSERT_TRUE(record.is_object()) << "the record is JSON:\n" << text.substr(text.find("\"runs\""));
+    EXPECT_EQ(record["result"], 1) << "the locale took: the C runtime writes a decimal comma";
+    EXPECT_TRUE(record["runs"][1]["milliseconds"].is_number()) << record["runs"][1].dump();
+    EXPECT_TRUE(record["timings"]["command"].is_number()) << record["timings"].dump();
+    EXPECT_EQ(record["scene"]["objects"][0]["vertices"][0], nlohmann::json::parse("[-1, -1, -1]")) << "the scene";
+}
+
 TEST(HostProgramFile, IsLargeAddressAware) {
     const std::string image = ReadWineFile(WineSourcePath("dist/host/vossimer-host.exe"));
     ASSERT_GT(image.size(), sizeof(IMAGE_DOS_HEADER)) << "the program is there";

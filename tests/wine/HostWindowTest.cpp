@@ -4,8 +4,9 @@
 // Edit > Undo and Redo step through the history, the View and Objects menus
 // act, a click picks what is under it, a cancelled Dialog leaves the
 // history as it was, an empty window opens a dropped scene, the last
-// command's messages show in full, and File > Reload reads an OBJ file as
-// one. tests/window/ drives it with real input.
+// command's messages show in full, File > Reload reads an OBJ file as one,
+// and a save as OBJ that loses the frames asks first and leaves the
+// document unsaved. tests/window/ drives it with real input.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -18,8 +19,10 @@
 #include <vector>
 
 #include "host/document/HostSelection.h"
+#include "host/files/ObjReader.h"
 #include "host/picture/RenderScene.h"
 #include "host/program/Win32Automation.h"
+#include "host/program/Win32Files.h"
 #include "host/program/Win32HostWindow.h"
 #include "host/program/Win32PluginStart.h"
 #include "host/program/Win32ProgramPaths.h"
@@ -94,18 +97,42 @@ int CountColor(const std::vector<unsigned char>& rgb, RenderColor color) {
     return count;
 }
 
+// What the window and the plug-in of an edition say.
 struct EditionTexts {
     const char* edition;
     std::vector<std::string> entries;  // the Plug-ins menu
     const char* done;                  // Simple's closing message
+    std::vector<std::string> bar;      // the host's menu bar
+    const char* title;                 // the host's title after a change
+    const char* result;                // the status line after the entry's name
+    const char* undone;                // the status line after Undo, before the step's name
+    const char* nothingToUndo;
+    const char* question;  // the host's own box before unsaved changes go
+    const char* opened;    // the status line after Reload
 };
 
 TEST(HostWindow, RunsSimpleFromItsPluginsMenuShowsTheResultAndUndoesIt) {
     const EditionTexts editions[] = {
-        {"en", {"Local Vossimer（Dialog）", "Local Vossimer（Simple）", "Local Vossimer（Center）"}, "Done"},
+        {"en",
+         {"Local Vossimer（Dialog）", "Local Vossimer（Simple）", "Local Vossimer（Center）"},
+         "Done",
+         {"&File", "&Edit", "&Select", "&View", "&Plug-ins", "&Objects"},
+         "* cube.json - Vossimer host",
+         ": result 1",
+         "undone: ",
+         "nothing to undo",
+         "Save the changes to cube.json?",
+         "opened cube.json"},
         {"ja",
          {"ローカルVossimer（Dialog）", "ローカルVossimer（Simple）", "ローカルVossimer（Center）"},
-         "ローカル座標を設定しました。"},
+         "ローカル座標を設定しました。",
+         {"ファイル(&F)", "編集(&E)", "選択(&S)", "表示(&V)", "プラグイン(&P)", "オブジェクト(&O)"},
+         "* cube.json - Vossimerホスト",
+         ": 結果 1",
+         "元に戻しました: ",
+         "元に戻す操作がありません",
+         "cube.json への変更を保存しますか？",
+         "cube.json を開きました"},
     };
     void* previousMain = WineMainWindow();
     for (const EditionTexts& e : editions) {
@@ -118,6 +145,8 @@ TEST(HostWindow, RunsSimpleFromItsPluginsMenuShowsTheResultAndUndoesIt) {
         ASSERT_EQ(ReadScene(ReadWineFile(scene), HostNameFromUtf8, &gHostSession.document, &warnings, &error), 1) << error;
         const EulerAngles before = gHostSession.document.objects[0]->rotation;
 
+        // The host speaks the edition's language, as the program chooses it from --edition.
+        UseHostWindowLanguage(HostLanguageOf(e.edition, 0));
         HWND window = static_cast<HWND>(OpenHostWindow(plugin, scene, kViewIso));
         ASSERT_NE(window, nullptr) << e.edition << ": the window opens";
         EXPECT_EQ(gHostSession.mainWindow, window) << e.edition << ": it owns the plug-in's windows";
@@ -125,12 +154,11 @@ TEST(HostWindow, RunsSimpleFromItsPluginsMenuShowsTheResultAndUndoesIt) {
         GetWindowTextW(window, title, 256);
         EXPECT_EQ(Utf8FromWide(title).rfind("cube.json", 0), 0u) << e.edition << ": titled with the scene's name";
         const std::vector<std::string> bar = MenuTexts(GetMenu(window));
-        EXPECT_EQ(bar, (std::vector<std::string>{"&File", "&Edit", "&Select", "&View", "&Plug-ins", "&Objects"}))
-            << "menu bar";
-        HMENU plugins = Submenu(window, "&Plug-ins");
+        EXPECT_EQ(bar, e.bar) << e.edition << ": the menu bar in the edition's language";
+        HMENU plugins = Submenu(window, e.bar[4]);
         ASSERT_NE(plugins, nullptr) << e.edition << ": a Plug-ins menu";
         EXPECT_EQ(MenuTexts(plugins), e.entries) << e.edition << ": the plug-in's own three entries";
-        EXPECT_EQ(MenuTexts(Submenu(window, "&Objects")), std::vector<std::string>{"Cube"}) << "the objects";
+        EXPECT_EQ(MenuTexts(Submenu(window, e.bar[5])), std::vector<std::string>{"Cube"}) << "the objects";
 
         AutomationScript answers;
         answers.answers = {"ok"};
@@ -142,30 +170,31 @@ TEST(HostWindow, RunsSimpleFromItsPluginsMenuShowsTheResultAndUndoesIt) {
         EXPECT_EQ(seen.boxes[0].text, e.done) << e.edition << ": the closing message";
         EXPECT_EQ(HostWindowLastRun().result, 1) << e.edition << ": completed";
         const std::string status = HostWindowStatus();
-        EXPECT_EQ(status.rfind(e.entries[kSimpleEntry] + ": result 1", 0), 0u) << e.edition << ": status " << status;
+        EXPECT_EQ(status.rfind(e.entries[kSimpleEntry] + e.result, 0), 0u) << e.edition << ": status " << status;
         EXPECT_NE(status.find(e.done), std::string::npos) << e.edition << ": the box in the status line: " << status;
         const EulerAngles after = gHostSession.document.objects[0]->rotation;
         EXPECT_FALSE(after.yaw == before.yaw && after.pitch == before.pitch && after.roll == before.roll)
             << e.edition << ": the frame turned";
 
         const std::string simple = e.entries[kSimpleEntry];
-        EXPECT_EQ(HostWindowTitle(), "* cube.json - Vossimer host") << e.edition << ": the title marks the change";
-        EXPECT_TRUE(PostAndWait(window, kHostCommandUndo, [&] { return HostWindowStatus() == "undone: " + simple; }))
+        EXPECT_EQ(HostWindowTitle(), e.title) << e.edition << ": the title marks the change";
+        EXPECT_TRUE(PostAndWait(window, kHostCommandUndo, [&] { return HostWindowStatus() == e.undone + simple; }))
             << e.edition << ": Edit > Undo, status " << HostWindowStatus();
         const EulerAngles undone = gHostSession.document.objects[0]->rotation;
         EXPECT_TRUE(undone.yaw == before.yaw && undone.pitch == before.pitch && undone.roll == before.roll)
             << e.edition << ": the document before the command is back";
-        EXPECT_EQ(HostWindowTitle(), "cube.json - Vossimer host") << e.edition << ": as the file has it";
-        EXPECT_TRUE(PostAndWait(window, kHostCommandUndo, [] { return HostWindowStatus() == "nothing to undo"; }))
+        EXPECT_EQ(HostWindowTitle(), std::string(e.title).substr(2)) << e.edition << ": as the file has it";
+        EXPECT_TRUE(PostAndWait(window, kHostCommandUndo, [&] { return HostWindowStatus() == e.nothingToUndo; }))
             << e.edition << ": nothing before the opened scene";
-        EXPECT_TRUE(PostAndWait(window, kHostCommandRedo, [&] { return HostWindowStatus() == "redone: " + simple; }))
+        EXPECT_TRUE(
+            PostAndWait(window, kHostCommandRedo, [&] { return HostWindowStatus().find(simple) != std::string::npos; }))
             << e.edition << ": Edit > Redo";
         EXPECT_EQ(gHostSession.document.objects[0]->rotation.yaw, after.yaw) << e.edition << ": the command again";
 
         gHostSession.document.current = -1;
         EXPECT_TRUE(PostAndWait(window, kHostCommandObject + 0, [] { return gHostSession.document.current == 0; }))
             << e.edition << ": the Objects menu makes an object current";
-        EXPECT_EQ(GetMenuState(Submenu(window, "&Objects"), 0, MF_BYPOSITION) & MF_CHECKED, UINT(MF_CHECKED))
+        EXPECT_EQ(GetMenuState(Submenu(window, e.bar[5]), 0, MF_BYPOSITION) & MF_CHECKED, UINT(MF_CHECKED))
             << e.edition << ": and checks it";
 
         // Reload reads the scene file again, whatever the document has become, once told not to save it.
@@ -173,17 +202,18 @@ TEST(HostWindow, RunsSimpleFromItsPluginsMenuShowsTheResultAndUndoesIt) {
         AutomationScript dontSave;
         dontSave.answers = {"no"};
         ASSERT_EQ(StartAutomation(dontSave), 1) << "someone to answer the question";
-        EXPECT_TRUE(PostAndWait(window, kHostCommandReload, [] { return HostWindowStatus() == "opened cube.json"; }))
+        EXPECT_TRUE(PostAndWait(window, kHostCommandReload, [&] { return HostWindowStatus() == e.opened; }))
             << e.edition << ": File > Reload, status " << HostWindowStatus();
         const AutomationLog asked = StopAutomation();
         ASSERT_EQ(asked.boxes.size(), 1u) << e.edition << ": asked before the changes went";
-        EXPECT_EQ(asked.boxes[0].text, "Save the changes to cube.json?") << e.edition;
+        EXPECT_EQ(asked.boxes[0].text, e.question) << e.edition << ": asked in the edition's language";
         const EulerAngles reloaded = gHostSession.document.objects[0]->rotation;
         EXPECT_TRUE(reloaded.yaw == before.yaw && reloaded.pitch == before.pitch && reloaded.roll == before.roll)
             << e.edition << ": the file's frame is back";
         CloseHostWindow();
         EXPECT_FALSE(IsWindow(window)) << e.edition << ": closed";
     }
+    UseHostWindowLanguage(kHostEnglish);
     gHostSession.mainWindow = previousMain;
 }
 
@@ -455,6 +485,69 @@ TEST(HostWindow, ReloadsAnObjFileAsObj) {
     EXPECT_EQ(gHostSession.document.objects[0]->faces.size(), 6u) << "its faces";
     CloseHostWindow();
     gHostSession.mainWindow = previousMain;
+}
+
+TEST(HostWindow, SavingAsObjSaysWhatTheFileCantHoldAndKeepsTheDocumentUnsaved) {
+    std::string folder;
+    ASSERT_EQ(MakeSettingsFolder(&folder), 1) << "a temporary folder";
+    void* previousMain = WineMainWindow();
+    const PluginModule& plugin = WineEdition("en");
+    ASSERT_NE(plugin.module, nullptr) << "the English edition";
+    std::string error;
+    ASSERT_EQ(StartPlugin(plugin, kDefaultHostVersion, &error), 1) << error;
+    const std::string path = folder + "\\shape.obj";
+    const std::string original = ReadWineFile(WineSourcePath("examples/cube.obj"));
+    ASSERT_EQ(WriteWholeFile(path, original.data(), original.size()), 1) << "a copy of the cube";
+    gHostSession.document = HostDocument();
+    std::vector<std::string> warnings;
+    ASSERT_TRUE(ReadSceneFile(path, original, HostNameFromUtf8, &gHostSession.document, &warnings, &error)) << error;
+    gHostSession.document.objects[0]->selectedFaces.insert(1);
+    HWND window = static_cast<HWND>(OpenHostWindow(plugin, path, kViewIso));
+    ASSERT_NE(window, nullptr) << "the window opens";
+    AutomationScript ok;
+    ok.answers = {"ok"};
+    ASSERT_EQ(StartAutomation(ok), 1) << "someone to press OK";
+    const bool ran = PostAndWait(window, kHostCommandPlugin + kSimpleEntry, [] { return HostWindowRunCount() == 1; });
+    StopAutomation();
+    ASSERT_TRUE(ran) << "Simple ran";
+    ASSERT_EQ(HostWindowTitle(), "* shape.obj - Vossimer host") << "the frame turned";
+
+    const struct {
+        const char* answer;
+        const char* file;  // what the file then holds: "" for the document's OBJ form
+    } saves[] = {{"no", original.c_str()}, {"yes", ""}};
+    for (const auto& save : saves) {
+        AutomationScript answers;
+        answers.answers = {save.answer};
+        ASSERT_EQ(StartAutomation(answers), 1) << "someone to answer the question";
+        SendMessageW(window, WM_COMMAND, MAKEWPARAM(kHostCommandSave, 0), 0);
+        const AutomationLog asked = StopAutomation();
+        ASSERT_EQ(asked.boxes.size(), 1u) << save.answer << ": asked before the save";
+        EXPECT_EQ(asked.boxes[0].text.rfind("shape.obj can't hold the frames and the selection: the file will be "
+                                            "without them. Save as OBJ anyway?",
+                                            0),
+                  0u)
+            << save.answer << ": names what OBJ loses: " << asked.boxes[0].text;
+        EXPECT_EQ(HostWindowTitle(), "* shape.obj - Vossimer host") << save.answer << ": still marked unsaved";
+        const std::string written = ReadWineFile(path);
+        if (*save.file) EXPECT_EQ(written, save.file) << "not saved";
+        if (!*save.file) EXPECT_NE(written, original) << "saved: the turned cube, its vertices in world space";
+    }
+    EXPECT_EQ(HostWindowStatus(),
+              "saved shape.obj without the frames and the selection; the document is still unsaved");
+
+    // Reload asks again: the command's frame is not in the file.
+    AutomationScript dontSave;
+    dontSave.answers = {"no"};
+    ASSERT_EQ(StartAutomation(dontSave), 1) << "someone to answer the question";
+    EXPECT_TRUE(PostAndWait(window, kHostCommandReload, [] { return HostWindowStatus() == "opened shape.obj"; }))
+        << "File > Reload, status " << HostWindowStatus();
+    const AutomationLog asked = StopAutomation();
+    ASSERT_EQ(asked.boxes.size(), 1u) << "asked before the changes went";
+    EXPECT_EQ(asked.boxes[0].text, "Save the changes to shape.obj?");
+    CloseHostWindow();
+    gHostSession.mainWindow = previousMain;
+    RemoveSettingsFolder(folder);
 }
 
 }  // namespace

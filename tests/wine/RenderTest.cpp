@@ -3,7 +3,8 @@
 // are shaded and hide its back edges, the selected face is tinted in the
 // highlight colour, a dense mesh shows its shape and its selected quad at
 // the least size, a part far from the origin is drawn, both panels share one
-// camera, and the same run gives the same bytes.
+// camera, the same run gives the same bytes, and a concave face and a hole
+// joined by a seam are filled as their polygons.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -386,6 +387,43 @@ TEST_F(HostRender, APartFarFromTheOriginIsDrawn) {
         EXPECT_TRUE(TintedGrey(seen)) << "panel " << panel << ": the far part's selected top, seen " << Text(seen);
         const ScreenPoint arrow = Project(camera, RenderVector{2e6, 0.3, 0});
         EXPECT_TRUE(ColorNear(run.picture, arrow.x, arrow.y, kRenderAxis[1])) << "panel " << panel << ": its Y arrow";
+    }
+}
+
+TEST_F(HostRender, AConcaveFaceAndAHoleJoinedByASeamAreFilledAsTheirPolygons) {
+    // Front view: an L whose first point is its upright's tip, and a square with a square hole joined by a seam.
+    HostDocument document;
+    auto add = [&](const char* name, std::vector<Point3> vertices, std::vector<int> face) {
+        auto object = std::make_unique<HostObject>();
+        object->name = name;
+        object->vertices = std::move(vertices);
+        object->faces.push_back(face);
+        document.objects.push_back(std::move(object));
+    };
+    add("L", {{1, 4, 0}, {0, 4, 0}, {0, 0, 0}, {4, 0, 0}, {4, 1, 0}, {1, 1, 0}}, {0, 1, 2, 3, 4, 5});
+    add("Seam", {{6, 0, 0}, {10, 0, 0}, {10, 4, 0}, {6, 4, 0}, {7, 1, 0}, {9, 1, 0}, {9, 3, 0}, {7, 3, 0}},
+        {0, 1, 2, 3, 0, 4, 7, 6, 5, 4});
+    document.current = 0;
+    const RenderRun run = Render(WriteScene(document, "polygons.json"), "--edition en --menu simple", "front");
+    ASSERT_EQ(run.exitCode, 0) << run.console;
+    const struct {
+        const char* what;
+        RenderVector point;
+        bool filled;
+    } points[] = {
+        {"the L's upright", {0.5, 3, 0}, true},  {"the L's foot", {3, 0.5, 0}, true},
+        {"the L's notch", {2, 1.8, 0}, false},   {"the square's rim", {6.5, 2, 0}, true},
+        {"the square's hole", {8, 2, 0}, false}, {"the hole's corner by the seam", {7.3, 1.2, 0}, false},
+    };
+    for (size_t panel = 0; panel < 2; ++panel) {
+        const RenderCamera& camera = run.layout.panels[panel].camera;
+        for (const auto& p : points) {
+            const ScreenPoint s = Project(camera, p.point);
+            const RenderColor seen = PixelAt(run.picture, int(std::floor(s.x)), int(std::floor(s.y)));
+            EXPECT_EQ(!Same(seen, kRenderBackground), p.filled)
+                << "panel " << panel << ": " << p.what << (p.filled ? " is filled" : " is empty") << ", seen "
+                << Text(seen);
+        }
     }
 }
 

@@ -17,7 +17,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -25,6 +24,7 @@
 
 #include "geometry/LocalFrame.h"
 #include "host/session/HostSession.h"
+#include "host/validator/GeneratedDocuments.h"
 #include "plugin/Exports.h"
 #include "plugin/PlatformUi.h"
 #include "resources/ResourceIds.h"
@@ -40,82 +40,16 @@ void Fail(const char* what, const std::string& detail) {
     std::abort();
 }
 
-// Whether this input's document may hold infinities and not-a-number
-// values; most don't, so that the checks on finite documents get inputs.
-bool gWildValues = false;
-
-// A value from a small set that reaches every branch: zeros, units, huge and
-// tiny magnitudes, infinities and not-a-number, or anything in a range.
-float PickFloat(FuzzedDataProvider& in, float range) {
-    const float inf = std::numeric_limits<float>::infinity();
-    switch (in.ConsumeIntegralInRange<int>(0, 15)) {
-        case 0: return 0.0f;
-        case 1: return 1.0f;
-        case 2: return -1.0f;
-        case 3: return 0.5f;
-        case 4: return -0.0f;
-        case 5: return 1e12f;
-        case 6: return -1e-12f;
-        case 7: return gWildValues ? (in.ConsumeBool() ? inf : -inf) : 2.0f;
-        case 8: return gWildValues ? std::numeric_limits<float>::quiet_NaN() : -2.0f;
-        default: return in.ConsumeFloatingPointInRange<float>(-range, range);
-    }
+int ConsumeInt(void* state, int low, int high) {
+    return static_cast<FuzzedDataProvider*>(state)->ConsumeIntegralInRange<int>(low, high);
 }
 
-Point3 PickPoint(FuzzedDataProvider& in, float range) {
-    // Coinciding and axis-aligned points are what the checks are about.
-    if (in.ConsumeBool()) {
-        return Point3{float(in.ConsumeIntegralInRange<int>(-2, 2)), float(in.ConsumeIntegralInRange<int>(-2, 2)),
-                      float(in.ConsumeIntegralInRange<int>(-2, 2))};
-    }
-    return Point3{PickFloat(in, range), PickFloat(in, range), PickFloat(in, range)};
+float ConsumeFloat(void* state, float low, float high) {
+    return static_cast<FuzzedDataProvider*>(state)->ConsumeFloatingPointInRange<float>(low, high);
 }
 
-void BuildDocument(FuzzedDataProvider& in) {
-    const int slots = in.ConsumeIntegralInRange<int>(0, 6);
-    for (int slot = 0; slot < slots; ++slot) {
-        if (in.ConsumeIntegralInRange<int>(0, 7) == 0) {
-            AddEmptySlot();
-            continue;
-        }
-        HostObject* object = AddObject("Object" + std::to_string(slot), in.ConsumeIntegralInRange<int>(0, 3));
-        if (in.ConsumeBool()) {
-            Point3 s = PickPoint(in, 4.0f);
-            // Flattened on one axis: the object and everything below it are singular.
-            if (in.ConsumeIntegralInRange<int>(0, 3) == 0) (&s.x)[in.ConsumeIntegralInRange<int>(0, 2)] = 0.0f;
-            object->scaling = s;
-            const Point3 r = PickPoint(in, 360.0f);
-            object->rotation = EulerAngles{r.x, r.y, r.z};
-            object->translation = PickPoint(in, 10.0f);
-        }
-        const int vertices = in.ConsumeIntegralInRange<int>(0, 10);
-        for (int v = 0; v < vertices; ++v) object->vertices.push_back(PickPoint(in, 10.0f));
-        const int faces = in.ConsumeIntegralInRange<int>(0, 5);
-        for (int f = 0; f < faces; ++f) {
-            std::vector<int> face(in.ConsumeIntegralInRange<int>(0, 16));
-            for (int& index : face) {
-                // Mostly real vertices; now and then an index the object lacks.
-                index = in.ConsumeIntegralInRange<int>(0, 15) == 0
-                            ? in.ConsumeIntegralInRange<int>(-2, vertices + 2)
-                            : in.ConsumeIntegralInRange<int>(0, vertices > 0 ? vertices - 1 : 0);
-            }
-            for (int e = 0; e < int(face.size()); ++e) {
-                if (in.ConsumeIntegralInRange<int>(0, 3) == 0) object->selectedLines.insert({f, e});
-            }
-            if (in.ConsumeIntegralInRange<int>(0, 2) == 0) object->selectedFaces.insert(f);
-            object->faces.push_back(face);
-        }
-        for (int v = 0; v < vertices; ++v) {
-            if (in.ConsumeIntegralInRange<int>(0, 2) == 0) object->selectedVertices.insert(v);
-        }
-    }
-    switch (in.ConsumeIntegralInRange<int>(0, 5)) {
-        case 0: gHostSession.document.current = -1; break;
-        case 1: gHostSession.document.current = in.ConsumeIntegralInRange<int>(-5, -2); break;
-        case 2: gHostSession.document.current = slots + in.ConsumeIntegralInRange<int>(0, 2); break;
-        default: gHostSession.document.current = slots > 0 ? in.ConsumeIntegralInRange<int>(0, slots - 1) : 0;
-    }
-}
+// The input as the shared document generator's choices.
+DocumentChoices InputChoices(FuzzedDataProvider& in) { return DocumentChoices{ConsumeInt, ConsumeFloat, &in}; }
 
 // The settings folder of this process, reset for every input.
 const fs::path& SettingsRoot() {
@@ -188,26 +122,6 @@ void ScriptWindows(FuzzedDataProvider& in) {
 
 bool Finite(float value) { return std::isfinite(value); }
 
-// Whether the document already holds a value that is not finite. Its
-// hierarchy may still be anything: a parent scaled to 0 on an axis (no
-// inverse), a chain of scalings whose global matrices overflow. The plug-in
-// must refuse what it can't make finite, never write it.
-bool HoldsNonFinite() {
-    const HostDocument& document = gHostSession.document;
-    for (const auto& slot : document.objects) {
-        const HostObject* o = slot.get();
-        if (!o) continue;
-        for (float v : {o->scaling.x, o->scaling.y, o->scaling.z, o->rotation.yaw, o->rotation.pitch, o->rotation.roll,
-                        o->translation.x, o->translation.y, o->translation.z}) {
-            if (!Finite(v)) return true;
-        }
-        for (const Point3& p : o->vertices) {
-            if (!Finite(p.x) || !Finite(p.y) || !Finite(p.z)) return true;
-        }
-    }
-    return false;
-}
-
 void CheckRun(int menu, int result, const std::string& before, bool heldNonFinite) {
     std::string refused;
     for (const std::string& error : gHostSession.errors) {
@@ -253,15 +167,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int menu = in.ConsumeIntegralInRange<int>(-1, 3);
     // Whatever an earlier command left in the carried orientation, taken
     // from the input so that every finding replays alone.
-    gWildValues = true;
-    const Point3 carried = PickPoint(in, 360.0f);
-    gWildValues = in.ConsumeIntegralInRange<int>(0, 3) == 0;
+    DocumentChoices choices = InputChoices(in);
+    const Point3 carried = PickPoint(&choices, 360.0f, true);
+    // Whether the document may hold infinities and not-a-number values; most
+    // don't, so that the checks on finite documents get inputs.
+    const bool wild = in.ConsumeIntegralInRange<int>(0, 3) == 0;
     gOrientationAngles = EulerAngles{carried.x, carried.y, carried.z};
     PrepareSettings(in, menu);
-    BuildDocument(in);
+    BuildRandomDocument(&choices, RandomDocumentLimits(), wild, &gHostSession.document);
     ScriptWindows(in);
     const std::string before = DocumentSnapshot();
-    const bool heldNonFinite = HoldsNonFinite();
+    const bool heldNonFinite = HoldsNonFinite(gHostSession.document);
     const int result = MQModifyObject(menu, HostDocumentHandle());
     CheckRun(menu, result, before, heldNonFinite);
     return 0;

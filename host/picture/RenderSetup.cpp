@@ -1,0 +1,188 @@
+#include "host/picture/RenderSetup.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+ScreenVertex ProjectVertex(const RenderCamera& camera, const RenderVector& p) {
+    const ScreenPoint s = Project(camera, p);
+    const double z = ViewDepth(camera, p);
+    if (!std::isfinite(s.x) || !std::isfinite(s.y) || !std::isfinite(z)) {
+        return ScreenVertex{std::numeric_limits<double>::quiet_NaN(), 0.0, 0.0};
+    }
+    return ScreenVertex{s.x, s.y, z};
+}
+
+RenderColor Mix(RenderColor dark, RenderColor light, int step, int steps) {
+    auto channel = [&](int a, int b) {
+        return (unsigned char)((a * (steps - 1 - step) + b * step + (steps - 1) / 2) / (steps - 1));
+    };
+    return RenderColor{channel(dark.r, light.r), channel(dark.g, light.g), channel(dark.b, light.b)};
+}
+
+// A segment of the selection stretched about its middle to the least size.
+ScreenSegment AtLeastMinimum(ScreenPoint a, ScreenPoint b) {
+    const double dx = b.x - a.x, dy = b.y - a.y, length = std::sqrt(dx * dx + dy * dy);
+    if (!(length > 0.5) || length >= kRenderSelectionMinimum) return ScreenSegment{a, b};
+    const double grow = (kRenderSelectionMinimum - length) / 2.0 / length;
+    return ScreenSegment{ScreenPoint{a.x - dx * grow, a.y - dy * grow}, ScreenPoint{b.x + dx * grow, b.y + dy * grow}};
+}
+
+void AddWorldArrow(PanelWork* work, const RenderCamera& camera, const RenderVector& tip, RenderColor color) {
+    const ScreenVertex tail = ProjectVertex(camera, RenderVector{}), end = ProjectVertex(camera, tip);
+    if (!Usable(tail) || !Usable(end)) return;
+    const double dx = end.x - tail.x, dy = end.y - tail.y, length = std::sqrt(dx * dx + dy * dy);
+    if (length < 2.0) {
+        work->worldLines.push_back(WorldLine{tail, end, color});
+        return;
+    }
+    const double ux = dx / length, uy = dy / length, headLength = std::min(9.0, length * 0.5), half = headLength * 0.45;
+    const ScreenVertex base{end.x - ux * headLength, end.y - uy * headLength, end.z};
+    work->worldLines.push_back(WorldLine{tail, base, color});
+    work->worldHeads.push_back(WorldTriangle{end, ScreenVertex{base.x - uy * half, base.y + ux * half, end.z},
+                                             ScreenVertex{base.x + uy * half, base.y - ux * half, end.z}, color});
+}
+
+void AddLocalAxes(PanelWork* work, const RenderCamera& camera, const HostMatrix& global, double length, int width) {
+    const RenderVector origin{global.m[12], global.m[13], global.m[14]};
+    for (int axis = 0; axis < 3; ++axis) {
+        RenderVector d{global.m[4 * axis], global.m[4 * axis + 1], global.m[4 * axis + 2]};
+        const double norm = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+        if (!(norm > 0.0) || !std::isfinite(norm)) continue;
+        const RenderVector tip{origin.x + d.x / norm * length, origin.y + d.y / norm * length, origin.z + d.z / norm * length};
+        work->arrows.push_back(ScreenArrow{Project(camera, origin), Project(camera, tip), kRenderAxis[axis], width});
+    }
+}
+
+// An object's `count` faces or vertices added to the runs, `fill` of which are in the last run.
+template <typename Chunk>
+void AddSpans(int object, size_t count, std::vector<Chunk>* chunks, size_t* fill) {
+    for (size_t begin = 0; begin < count;) {
+        if (*fill == kChunkSize) chunks->emplace_back(), *fill = 0;
+        const size_t end = std::min(count, begin + (kChunkSize - *fill));
+        chunks->back().spans.push_back(Span{object, begin, end});
+        *fill += end - begin;
+        begin = end;
+    }
+}
+
+}  // namespace
+
+bool Usable(const ScreenVertex& v) { return !std::isnan(v.x); }
+
+double Dot(const RenderVector& a, const RenderVector& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+
+void PreparePanel(const RenderPanel& panel, const RenderFrame& frame, PanelWork* work) {
+    work->panel = &panel;
+    work->clip = Clip{std::max(0, panel.area.left), std::max(0, panel.area.top),
+                      std::min(frame.width, panel.area.left + panel.area.width),
+                      std::min(frame.height, panel.area.top + panel.area.height)};
+    for (int step = 0; step < kRenderShadeSteps; ++step) {
+        work->frontRamp[step] = Mix(kRenderFrontDark, kRenderFrontLight, step, kRenderShadeSteps);
+        work->backRamp[step] = Mix(kRenderBackDark, kRenderBackLight, step, kRenderShadeSteps);
+    }
+    const RenderCamera& camera = panel.camera;
+    work->back = ViewBack(camera);
+    const RenderVector light{work->back.x + kRenderLightUp * camera.up.x - kRenderLightLeft * camera.right.x,
+                             work->back.y + kRenderLightUp * camera.up.y - kRenderLightLeft * camera.right.y,
+                             work->back.z + kRenderLightUp * camera.up.z - kRenderLightLeft * camera.right.z};
+    const double norm = std::sqrt(Dot(light, light));
+    work->light = RenderVector{light.x / norm, light.y / norm, light.z / norm};
+    const RenderScene& scene = panel.scene;
+    const RenderExtent& extent = scene.extent;
+    for (int k = 0; k < 2; ++k) {
+        for (int i = 0; i < extent.gridLines[k]; ++i) {
+            const double along = extent.gridLow[k] + i * extent.gridStep;
+            const RenderVector a =
+                k == 0 ? RenderVector{along, 0.0, extent.gridLow[1]} : RenderVector{extent.gridLow[0], 0.0, along};
+            const RenderVector b =
+                k == 0 ? RenderVector{along, 0.0, extent.gridHigh[1]} : RenderVector{extent.gridHigh[0], 0.0, along};
+            work->worldLines.push_back(WorldLine{ProjectVertex(camera, a), ProjectVertex(camera, b), kRenderGrid});
+        }
+    }
+    const double globalLength = kRenderGlobalAxisLength * extent.size;
+    AddWorldArrow(work, camera, RenderVector{globalLength, 0.0, 0.0}, kRenderGlobalAxis[0]);
+    AddWorldArrow(work, camera, RenderVector{0.0, globalLength, 0.0}, kRenderGlobalAxis[1]);
+    AddWorldArrow(work, camera, RenderVector{0.0, 0.0, globalLength}, kRenderGlobalAxis[2]);
+    if (!scene.document) return;
+    const HostDocument& document = *scene.document;
+    size_t total = 0;
+    work->first.assign(document.objects.size(), 0);
+    for (size_t i = 0; i < document.objects.size(); ++i) {
+        work->first[i] = total;
+        if (document.objects[i]) total += document.objects[i]->vertices.size();
+    }
+    work->points.reset(new ScreenVertex[total]);
+    work->fixed.reset(new FixedPoint[total]);
+    // Runs of about kChunkSize, across objects: a scene of many small objects makes few runs.
+    size_t vertexFill = kChunkSize, faceFill = kChunkSize;
+    for (size_t i = 0; i < document.objects.size(); ++i) {
+        const HostObject* object = document.objects[i].get();
+        if (!object) continue;
+        AddSpans(int(i), object->vertices.size(), &work->vertexChunks, &vertexFill);
+        AddSpans(int(i), object->faces.size(), &work->faceChunks, &faceFill);
+    }
+    for (size_t i = 0; scene.otherAxes && i < document.objects.size(); ++i) {
+        if (!document.objects[i] || int(i) == scene.current) continue;
+        AddLocalAxes(work, camera, scene.globals[i], kRenderAxisLength * extent.size, kRenderAxisWidth);
+    }
+    if (scene.current >= 0) {
+        AddLocalAxes(work, camera, scene.globals[size_t(scene.current)], kRenderCurrentAxisLength * extent.size,
+                     kRenderCurrentAxisWidth);
+    }
+}
+
+void ProjectVertices(PanelWork* work, const VertexChunk& chunk) {
+    const RenderCamera& camera = work->panel->camera;
+    const double scale = camera.scale;
+    const RenderVector right{camera.right.x * scale, camera.right.y * scale, camera.right.z * scale};
+    const RenderVector up{camera.up.x * scale, camera.up.y * scale, camera.up.z * scale};
+    const RenderVector back{work->back.x * scale, work->back.y * scale, work->back.z * scale};
+    for (const Span& span : chunk.spans) {
+        const HostObject& object = *work->panel->scene.document->objects[size_t(span.object)];
+        const size_t first = work->first[size_t(span.object)];
+        for (size_t i = span.begin; i < span.end; ++i) {
+            const double x = object.vertices[i].x, y = object.vertices[i].y, z = object.vertices[i].z;
+            ScreenVertex v{camera.offsetX + (x * right.x + y * right.y + z * right.z),
+                           camera.offsetY - (x * up.x + y * up.y + z * up.z), x * back.x + y * back.y + z * back.z};
+            if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) v.x = std::nan("");
+            work->points[first + i] = v;
+            work->fixed[first + i] = Fixed(v);
+        }
+    }
+}
+
+void CollectSelection(PanelWork* work) {
+    const HostDocument& document = *work->panel->scene.document;
+    for (size_t i = 0; i < document.objects.size(); ++i) {
+        const HostObject* object = document.objects[i].get();
+        if (!object) continue;
+        const ScreenVertex* projected = work->points.get() + work->first[i];
+        const int count = int(object->vertices.size());
+        for (int f : object->selectedFaces) {
+            if (f < int(object->faces.size())) work->selectedFaces.push_back(SelectedFace{int(i), f});
+        }
+        for (const std::pair<int, int>& line : object->selectedLines) {
+            if (line.first < 0 || line.first >= int(object->faces.size())) continue;
+            const HostFaceList::Face face = object->faces[size_t(line.first)];
+            const int points = int(face.size());
+            if (line.second < 0 || line.second >= points) continue;
+            const int a = face[line.second], b = face[(line.second + 1) % points];
+            if (a < 0 || b < 0 || a >= count || b >= count || !Usable(projected[a]) || !Usable(projected[b])) continue;
+            work->selectedLines.push_back(AtLeastMinimum(ScreenPoint{projected[a].x, projected[a].y},
+                                                         ScreenPoint{projected[b].x, projected[b].y}));
+        }
+    }
+    for (size_t i = 0; i < document.objects.size(); ++i) {
+        const HostObject* object = document.objects[i].get();
+        if (!object) continue;
+        const ScreenVertex* projected = work->points.get() + work->first[i];
+        for (int v : object->selectedVertices) {
+            if (v < int(object->vertices.size()) && Usable(projected[v])) {
+                work->selectedVertices.push_back(ScreenPoint{projected[v].x, projected[v].y});
+            }
+        }
+    }
+}
