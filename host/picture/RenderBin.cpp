@@ -6,18 +6,46 @@
 
 namespace {
 
+int64_t FloorDivide(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+// A selected face past the guard band narrower than kRenderSelectionMinimum both ways on the screen is drawn as a
+// square of that size about its points' mean: true when it is, its centre marked.
+bool MarkSelectionSquare(const PanelWork& work, const HostFaceList::Face& face, const ScreenVertex* projected,
+                         int count, int* marked) {
+    double minX = 0.0, maxX = 0.0, minY = 0.0, maxY = 0.0, sumX = 0.0, sumY = 0.0;
+    int n = 0;
+    for (int index : face) {
+        if (index < 0 || index >= count) continue;
+        const ScreenVertex& p = projected[index];
+        if (n++ == 0) minX = maxX = p.x, minY = maxY = p.y;
+        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x), minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+        sumX += p.x, sumY += p.y;
+    }
+    if (!(maxX - minX < kRenderSelectionMinimum && maxY - minY < kRenderSelectionMinimum)) return false;
+    Mark(work, SquarePixel(sumX / n), SquarePixel(sumY / n), kMarkFace, marked);
+    return true;
+}
+
 // Keeps the faces of the span that may draw something, with the rows they reach. Most faces of a dense mesh
 // have no pixel's centre inside and are too small for edges: they are left out here, once, not in every band.
-void SortFaces(const PanelWork& work, const Span& span, std::vector<FaceRef>* kept) {
+// A selected face narrower than the selection's least size both ways marks its square's centre instead of
+// being tinted.
+void SortFaces(const PanelWork& work, const Span& span, FaceChunk* chunk) {
     const HostObject& object = *work.panel->scene.document->objects[size_t(span.object)];
     const FixedPoint* fixed = work.fixed.get() + work.first[size_t(span.object)];
+    const ScreenVertex* projected = work.points.get() + work.first[size_t(span.object)];
     const int count = int(object.vertices.size());
+    const bool anySelected = !object.selectedFaces.empty(), lines = DenseLines(object);
     const int64_t top = int64_t(work.clip.top) - 3, bottom = int64_t(work.clip.bottom) + 3;
     const int32_t small = int32_t(kRenderFadeNarrow / 2 * kSubpixel);
     for (size_t f = span.begin; f < span.end; ++f) {
+        for (int e = 0; lines && e < int(object.faces[f].size()); ++e) {
+            if (object.selectedLines.count({int(f), e})) BinLine(work, object, projected, int(f), e, &chunk->lines);
+        }
         // GatherFace's box, without keeping the points: this runs once for every face.
         FaceBox box;
         int n = 0;
+        int64_t sumX = 0, sumY = 0;
         for (int index : object.faces[f]) {
             if (index < 0 || index >= count) continue;
             const FixedPoint p = fixed[index];
@@ -25,11 +53,25 @@ void SortFaces(const PanelWork& work, const Span& span, std::vector<FaceRef>* ke
             if (p.x == kOutsideGuard) box.inside = false;
             box.minX = std::min(box.minX, p.x), box.maxX = std::max(box.maxX, p.x);
             box.minY = std::min(box.minY, p.y), box.maxY = std::max(box.maxY, p.y);
+            sumX += p.x, sumY += p.y;
             ++n;
         }
         if (!box.finite || n < 2) continue;
+        bool tinted = anySelected && n >= 3 && object.selectedFaces.count(int(f));
+        if (tinted && box.inside) {
+            // In fixed point, the box and the centre of the points as the bands would see them.
+            const int64_t least = kRenderSelectionMinimum * kSubpixel;
+            if (int64_t(box.maxX) - box.minX < least && int64_t(box.maxY) - box.minY < least) {
+                const int64_t unit = int64_t(n) * kSubpixel;
+                Mark(work, int(FloorDivide(sumX + unit / 2, unit)), int(FloorDivide(sumY + unit / 2, unit)), kMarkFace,
+                     &chunk->marked);
+                tinted = false;
+            }
+        } else if (tinted) {
+            tinted = !MarkSelectionSquare(work, object.faces[f], projected, count, &chunk->marked);
+        }
         if (!box.inside) {
-            kept->push_back(FaceRef{span.object, int(f), int(top), int(bottom)});
+            chunk->faces.push_back(FaceRef{span.object, int(f), int(top), int(bottom), tinted});
             continue;
         }
         const bool covers = FirstCentre(box.minX) <= LastCentre(box.maxX) && FirstCentre(box.minY) <= LastCentre(box.maxY);
@@ -38,7 +80,7 @@ void SortFaces(const PanelWork& work, const Span& span, std::vector<FaceRef>* ke
         // The rows of its points, and the few an edge's width adds.
         const int64_t first = std::max<int64_t>(top, (box.minY >> kSubpixelBits) - 3);
         const int64_t last = std::min<int64_t>(bottom, (box.maxY >> kSubpixelBits) + 4);
-        if (first < last) kept->push_back(FaceRef{span.object, int(f), int(first), int(last)});
+        if (first < last) chunk->faces.push_back(FaceRef{span.object, int(f), int(first), int(last), tinted});
     }
 }
 
@@ -79,7 +121,7 @@ FaceBox GatherFace(const HostFaceList::Face& face, const FixedPoint* fixed, int 
 }
 
 void SortFaces(const PanelWork& work, FaceChunk* chunk) {
-    for (const Span& span : chunk->spans) SortFaces(work, span, &chunk->faces);
+    for (const Span& span : chunk->spans) SortFaces(work, span, chunk);
 }
 
 // Leaves out the larger faces that repeat an earlier face exactly (the same points in the same order, projected
@@ -131,7 +173,8 @@ void LeaveOutRepeatedFaces(PanelWork* work) {
                 if (!repeated) seen.emplace(hash.value, Seen{ref.object, ref.face});
                 repeated = repeated && ref.object != work->panel->scene.current;
             }
-            if (!repeated) chunk.faces[kept++] = ref;
+            // A selected face keeps its tint and outline, which the first does not have.
+            if (!repeated || object.selectedFaces.count(ref.face)) chunk.faces[kept++] = ref;
         }
         chunk.faces.resize(kept);
     }

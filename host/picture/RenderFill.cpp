@@ -29,6 +29,20 @@ int64_t CrossingOf(const SpanEdge& e, int y) {
 }  // namespace
 
 bool ConvexPolygon(const FixedPoint* points, const int* order, size_t count) {
+    // A quad turning the same way at every corner turns once round: most faces of a mesh.
+    if (count == 4) {
+        int64_t dx[4], dy[4];
+        for (size_t i = 0; i < 4; ++i) {
+            const FixedPoint a = points[order[i]], b = points[order[(i + 1) & 3]];
+            dx[i] = int64_t(b.x) - a.x, dy[i] = int64_t(b.y) - a.y;
+        }
+        int positive = 0, negative = 0;
+        for (size_t i = 0; i < 4; ++i) {
+            const int64_t cross = dx[i] * dy[(i + 1) & 3] - dy[i] * dx[(i + 1) & 3];
+            positive += cross > 0, negative += cross < 0;
+        }
+        if (positive == 4 || negative == 4) return true;
+    }
     auto step = [&](size_t i, int64_t* dx, int64_t* dy) {
         const FixedPoint a = points[order[i % count]], b = points[order[(i + 1) % count]];
         *dx = int64_t(b.x) - a.x, *dy = int64_t(b.y) - a.y;

@@ -13,7 +13,6 @@
 namespace {
 
 const double kNoDepth = -std::numeric_limits<double>::infinity();
-
 // The shade of a face from its normal: the front or back ramp by the side it turns to the eye, the step by how
 // squarely it faces the light.
 RenderColor Shade(const PanelWork& work, const RenderVector& normal) {
@@ -46,9 +45,16 @@ int EdgeAlpha(const std::vector<ScreenVertex>& p) {
     return int(std::lround(255.0 * std::max(0.0, std::min(1.0, strength))));
 }
 
+// Where a face takes a pixel from what was in front there: a selected face in front is hidden now.
+unsigned char Overtaken(unsigned char state, bool selected) {
+    const unsigned char hidden = (state & kSelectionSeen) ? kSelectionHidden : 0;
+    return (unsigned char)((state & ~kSelectionSeen) | hidden | (selected ? kSelectionSeen : 0));
+}
+
 // One face filled and shaded, followed by its edges in the edge layer; a face of fewer than three points, or
-// without area, as lines that write depth.
-void DrawFace(const PanelWork& work, const Band& band, int o, int fi) {
+// without area, as lines that write depth. A selected face keeps the selection's state of the pixels it covers
+// and marks its outline, unless it is drawn as a square of the least size (SortFaces marks those).
+void DrawFace(const PanelWork& work, const Band& band, int o, int fi, bool selected) {
     const RenderScene& scene = work.panel->scene;
     const HostObject& object = *scene.document->objects[size_t(o)];
     RenderFrame& frame = *band.frame;
@@ -73,19 +79,28 @@ void DrawFace(const PanelWork& work, const Band& band, int o, int fi) {
         }
     }
     const bool surface = normal.x != 0.0 || normal.y != 0.0 || normal.z != 0.0;
+    const bool marking = work.selectedFaces;
     int alpha = 255;
     if (surface) {
         const RenderColor shade = Shade(work, normal);
         auto fill = [&](int x, int y, double z) {
             const size_t at = band.At(x, y);
-            if (!(z > frame.depth[at])) return;
+            if (!(z > frame.depth[at])) {
+                if (selected) frame.selection[at] |= kSelectionHidden;
+                return;
+            }
             frame.depth[at] = z;
             frame.objects[at] = o;
             frame.faces[at] = fi;
             frame.edgeAlpha[at] = 0;
+            if (marking) frame.selection[at] = Overtaken(frame.selection[at], selected);
             Put(&frame.rgb[at * 3], shade);
         };
         if (box.covers) RasterPolygon(projected, fixed, indices.data(), n, band.clip, &band.scratch->polygon, fill);
+        for (size_t i = 0; selected && n >= 3 && i < n; ++i) {
+            RasterLine(projected[indices[i]], projected[indices[(i + 1) % n]], 1, band.clip,
+                       [&](int x, int y, double) { frame.selection[band.At(x, y)] |= kSelectionOutline; });
+        }
         if (box.tiny) return;
     }
     points.clear();
@@ -103,6 +118,7 @@ void DrawFace(const PanelWork& work, const Band& band, int o, int fi) {
             frame.depth[at] = std::max(frame.depth[at], z);
             frame.objects[at] = o;
             frame.faces[at] = fi;
+            if (marking) frame.selection[at] = Overtaken(frame.selection[at], false);
         }
         if (alpha > frame.edgeAlpha[at] || (alpha == frame.edgeAlpha[at] && ink > frame.edgeInk[at])) {
             frame.edgeAlpha[at] = (unsigned char)alpha;
@@ -116,7 +132,8 @@ void RasterRows(const PanelWork& work, const Band& band) {
     if (band.clip.top >= band.clip.bottom || band.clip.left >= band.clip.right || !work.panel->scene.document) return;
     for (const FaceChunk& chunk : work.faceChunks) {
         for (const FaceRef& ref : chunk.faces) {
-            if (ref.bottom > band.clip.top && ref.top < band.clip.bottom) DrawFace(work, band, ref.object, ref.face);
+            if (ref.bottom > band.clip.top && ref.top < band.clip.bottom)
+                DrawFace(work, band, ref.object, ref.face, ref.tinted);
         }
     }
 }
@@ -144,6 +161,7 @@ void StartFrame(RenderFrame* frame, int width, int height) {
     frame->faces.assign(pixels, -1);
     frame->edgeAlpha.assign(pixels, 0);
     frame->edgeInk.assign(pixels, 0);
+    frame->selection.assign(pixels, 0);
     for (size_t i = 0; i < pixels; ++i) Put(&frame->rgb[i * 3], kRenderBackground);
 }
 
@@ -156,17 +174,18 @@ void PaintPicture(const RenderPicture& picture, int threads, RenderFrame* frame)
         PreparePanel(panel, *frame, &work);
         const int rows = work.clip.bottom - work.clip.top;
         if (rows <= 0 || work.clip.right <= work.clip.left) continue;
-        InParallel(threads, work.vertexChunks.size(), [&](size_t k) { ProjectVertices(&work, work.vertexChunks[k]); });
+        // Bands of rows, more than threads so that a busy band does not hold the others up.
+        work.bands = std::max(1, std::min(4 * threads, rows / 8));
+        InParallel(threads, work.vertexChunks.size(), [&](size_t k) { ProjectVertices(&work, &work.vertexChunks[k]); });
         if (panel.scene.document) CollectSelection(&work);
         InParallel(threads, work.faceChunks.size(), [&](size_t k) { SortFaces(work, &work.faceChunks[k]); });
+        for (const VertexChunk& chunk : work.vertexChunks) work.marked |= chunk.marked;
+        for (const FaceChunk& chunk : work.faceChunks) work.marked |= chunk.marked;
         if (panel.scene.document) LeaveOutRepeatedFaces(&work);
-        // Bands of rows, more than threads so that a busy band does not hold the others up.
-        const int bands = std::max(1, std::min(4 * threads, rows / 8));
-        InParallel(threads, size_t(bands), [&](size_t k) {
+        InParallel(threads, size_t(work.bands), [&](size_t k) {
             Scratch scratch;
-            Band rowsOf{frame, work.clip, &scratch};
-            rowsOf.clip.top = work.clip.top + int(int64_t(rows) * int64_t(k) / bands);
-            rowsOf.clip.bottom = work.clip.top + int(int64_t(rows) * int64_t(k + 1) / bands);
+            Band rowsOf{frame, work.clip, &scratch, int(k)};
+            BandRows(work, int(k), &rowsOf.clip.top, &rowsOf.clip.bottom);
             RasterRows(work, rowsOf);
             ResolveRows(work, rowsOf);
         });

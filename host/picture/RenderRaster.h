@@ -3,8 +3,9 @@
 // window alike. Faces are filled as the polygons they are (RenderFill.h),
 // shaded flat and depth-tested; their edges are drawn over them with the same
 // test, faded where the mesh is dense; the ground grid and the global axes
-// are depth-tested too; the selection and the local axes are drawn last, over
-// everything, the selection never smaller than a few pixels. Segments are
+// are depth-tested too; the selection is drawn in the pass that fills the
+// faces and laid over them with the local axes, over everything, never
+// smaller than a few pixels. Segments are
 // clipped to the panel, not their points moved. Each pixel depends on the
 // picture alone, not on how the rows are shared among threads: the same
 // picture gives the same bytes. Text is left to the caller (Win32Render.cpp).
@@ -28,6 +29,7 @@ struct RenderFrame {
     std::vector<int> faces;                // the face's index in its object, -1 where none
     std::vector<unsigned char> edgeAlpha;  // the edges' layer while faces are drawn, laid over them after: opacity
     std::vector<unsigned char> edgeInk;    // and which edge colour (1: the current object's)
+    std::vector<unsigned char> selection;  // the selected faces' state there, in the face pass: kSelection* bits
 };
 
 // What one pixel of a frame shows. Written by HitAt.

@@ -17,6 +17,13 @@ void FillRect(const Band& band, int left, int top, int width, int height, Render
     }
 }
 
+// The highlight laid on `under` at `alpha` of 255.
+RenderColor Blended(RenderColor under, int alpha) {
+    unsigned char pixel[3] = {under.r, under.g, under.b};
+    Blend(pixel, kRenderHighlight, alpha);
+    return RenderColor{pixel[0], pixel[1], pixel[2]};
+}
+
 // A square of `size` pixels around the pixel nearest `centre`.
 void Square(const Band& band, const ScreenPoint& centre, int size, RenderColor color, int alpha) {
     if (!std::isfinite(centre.x) || !std::isfinite(centre.y)) return;
@@ -117,51 +124,74 @@ void DrawWorld(const PanelWork& work, const Band& band) {
     }
 }
 
-// The selected faces tinted, more strongly where they are seen, and outlined; one smaller than the least size as
-// a tinted square of that size with a rim.
-void DrawSelectedFaces(const PanelWork& work, const Band& band) {
-    const HostDocument& document = *work.panel->scene.document;
+// The selected faces tinted, more strongly where they are seen, and outlined, as the face pass left their state.
+void TintSelection(const Band& band) {
     RenderFrame& frame = *band.frame;
-    std::vector<int>& indices = band.scratch->indices;
-    for (const SelectedFace& selected : work.selectedFaces) {
-        const HostObject& object = *document.objects[size_t(selected.object)];
-        const ScreenVertex* projected = work.points.get() + work.first[size_t(selected.object)];
-        const FixedPoint* fixed = work.fixed.get() + work.first[size_t(selected.object)];
-        indices.clear();
-        bool usable = true;
-        for (int index : object.faces[size_t(selected.face)]) {
-            if (index < 0 || index >= int(object.vertices.size())) continue;
-            usable = usable && Usable(projected[index]);
-            indices.push_back(index);
+    for (int y = band.clip.top; y < band.clip.bottom; ++y) {
+        for (int x = band.clip.left; x < band.clip.right; ++x) {
+            const size_t at = band.At(x, y);
+            const unsigned char state = frame.selection[at];
+            if (!state) continue;
+            unsigned char* pixel = &frame.rgb[at * 3];
+            if (state & kSelectionOutline) {
+                Put(pixel, kRenderHighlight);
+                continue;
+            }
+            if (state & kSelectionSeen) Blend(pixel, kRenderHighlight, kRenderFaceAlpha);
+            if (state & kSelectionHidden) Blend(pixel, kRenderHighlight, kRenderHiddenFaceAlpha);
         }
-        if (!usable || indices.size() < 3) continue;
-        double minX = projected[indices[0]].x, maxX = minX, minY = projected[indices[0]].y, maxY = minY;
-        double sumX = 0.0, sumY = 0.0;
-        for (int index : indices) {
-            const ScreenVertex& p = projected[index];
-            minX = std::min(minX, p.x), maxX = std::max(maxX, p.x), minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
-            sumX += p.x, sumY += p.y;
+    }
+}
+
+// The squares of `kind`, `reach` pixels out from them each way: `inside` within, `rim` at
+// `reach`. Overlapping squares make one shape, its rim only round the outside. Each pixel takes its distance to
+// the nearest centre, along the rows first (the marks' rows over the band and `reach` rows round it), then down
+// the columns.
+void DrawMarks(const PanelWork& work, const Band& band, int kind, int reach, RenderColor inside, RenderColor rim) {
+    if (!(work.marked & (1 << kind))) return;
+    const int width = band.clip.right - band.clip.left, rows = band.clip.bottom - band.clip.top + 2 * reach;
+    const int none = reach + 1;
+    std::vector<unsigned char>& along = band.scratch->reach;
+    along.assign(size_t(rows) * size_t(width), (unsigned char)none);
+    bool any = false;
+    for (int r = 0; r < rows; ++r) {
+        const int my = band.clip.top - reach + r - (work.clip.top - kMarkBorder);
+        if (my < 0 || my >= work.marksHeight) continue;
+        const std::atomic<unsigned char>* row = &work.marks[kind][size_t(my) * size_t(work.marksWidth)];
+        unsigned char* distances = &along[size_t(r) * size_t(width)];
+        for (int mx = 0; mx < work.marksWidth; ++mx) {
+            if (!row[mx].load(std::memory_order_relaxed)) continue;
+            any = true;
+            const int x = mx + work.clip.left - kMarkBorder - band.clip.left;
+            for (int dx = std::max(-reach, -x); dx <= reach && x + dx < width; ++dx) {
+                unsigned char& d = distances[x + dx];
+                d = (unsigned char)std::min<int>(d, std::abs(dx));
+            }
         }
-        if (maxY < band.clip.top - kRenderSelectionMinimum || minY > band.clip.bottom + kRenderSelectionMinimum)
-            continue;
-        if (maxX - minX < kRenderSelectionMinimum && maxY - minY < kRenderSelectionMinimum) {
-            const ScreenPoint centre{sumX / double(indices.size()), sumY / double(indices.size())};
-            Square(band, centre, kRenderSelectionMinimum, kRenderHighlight, 255);
-            Square(band, centre, kRenderSelectionMinimum - 2, kRenderBackground, 255);
-            Square(band, centre, kRenderSelectionMinimum - 2, kRenderHighlight, kRenderFaceAlpha);
-            continue;
+    }
+    if (!any) return;
+    RenderFrame& frame = *band.frame;
+    for (int y = band.clip.top; y < band.clip.bottom; ++y) {
+        const int r = y - band.clip.top + reach;
+        for (int x = 0; x < width; ++x) {
+            int d = none;
+            for (int dy = -reach; dy <= reach; ++dy) {
+                d = std::min(d, std::max(std::abs(dy), int(along[size_t(r + dy) * size_t(width) + size_t(x)])));
+            }
+            if (d <= reach) Put(&frame.rgb[band.At(band.clip.left + x, y) * 3], d == reach ? rim : inside);
         }
-        RasterPolygon(projected, fixed, indices.data(), indices.size(), band.clip, &band.scratch->polygon,
-                      [&](int x, int y, double) {
-                          const size_t at = band.At(x, y);
-                          const bool seen = frame.objects[at] == selected.object && frame.faces[at] == selected.face;
-                          Blend(&frame.rgb[at * 3], kRenderHighlight, seen ? kRenderFaceAlpha : kRenderHiddenFaceAlpha);
-                      });
-        // Outlined too, so that a face hidden behind others still shows where it is.
-        for (size_t i = 0; i < indices.size(); ++i) {
-            const ScreenVertex& a = projected[indices[i]];
-            const ScreenVertex& b = projected[indices[(i + 1) % indices.size()]];
-            OverlayLine(band, ScreenPoint{a.x, a.y}, ScreenPoint{b.x, b.y}, 1, kRenderHighlight);
+    }
+}
+
+// The selected lines that reach the band, at least the least length, 3 pixels wide; a square where one has none.
+void DrawLines(const LineBins& bins, const Band& band) {
+    if (bins.bands.empty()) return;
+    for (int k : bins.bands[size_t(band.index)]) {
+        const ScreenSegment& line = bins.lines[size_t(k)];
+        if (std::fabs(line.a.x - line.b.x) < 0.5 && std::fabs(line.a.y - line.b.y) < 0.5) {
+            Square(band, line.a, kRenderMarkerSize, kRenderHighlight, 255);
+        } else {
+            OverlayLine(band, line.a, line.b, kRenderSelectedLineWidth, kRenderHighlight);
         }
     }
 }
@@ -172,15 +202,11 @@ void ResolveRows(const PanelWork& work, const Band& band) {
     if (band.clip.top >= band.clip.bottom || band.clip.left >= band.clip.right) return;
     if (work.panel->scene.document) LayEdges(band);
     DrawWorld(work, band);
-    if (work.panel->scene.document) DrawSelectedFaces(work, band);
-    for (const ScreenSegment& line : work.selectedLines) {
-        if (std::fabs(line.a.x - line.b.x) < 0.5 && std::fabs(line.a.y - line.b.y) < 0.5) {
-            Square(band, line.a, kRenderMarkerSize, kRenderHighlight, 255);
-        } else {
-            OverlayLine(band, line.a, line.b, kRenderSelectedLineWidth, kRenderHighlight);
-        }
-    }
-    for (const ScreenPoint& p : work.selectedVertices) Square(band, p, kRenderMarkerSize, kRenderHighlight, 255);
+    if (work.selectedFaces) TintSelection(band);
+    DrawMarks(work, band, kMarkFace, kRenderSelectionMinimum / 2, Blended(kRenderBackground, kRenderFaceAlpha), kRenderHighlight);
+    DrawLines(work.lines, band);
+    for (const FaceChunk& chunk : work.faceChunks) DrawLines(chunk.lines, band);
+    DrawMarks(work, band, kMarkVertex, kRenderMarkerSize / 2, kRenderHighlight, kRenderHighlight);
     for (const ScreenArrow& arrow : work.arrows) DrawArrow(band, arrow);
     const RenderPanel& panel = *work.panel;
     if (panel.area.left > 0)

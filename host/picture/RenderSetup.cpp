@@ -68,6 +68,19 @@ void AddSpans(int object, size_t count, std::vector<Chunk>* chunks, size_t* fill
     }
 }
 
+// The band whose rows hold `row`, a row of the panel.
+int BandOf(const PanelWork& work, int row) {
+    const int64_t rows = work.clip.bottom - work.clip.top;
+    int k = int(int64_t(row - work.clip.top) * work.bands / std::max<int64_t>(1, rows));
+    k = std::max(0, std::min(work.bands - 1, k));
+    int top = 0, bottom = 0;
+    for (BandRows(work, k, &top, &bottom); row < top && k > 0; BandRows(work, --k, &top, &bottom)) {
+    }
+    for (; row >= bottom && k < work.bands - 1; BandRows(work, ++k, &top, &bottom)) {
+    }
+    return k;
+}
+
 }  // namespace
 
 bool Usable(const ScreenVertex& v) { return !std::isnan(v.x); }
@@ -116,6 +129,19 @@ void PreparePanel(const RenderPanel& panel, const RenderFrame& frame, PanelWork*
     }
     work->points.reset(new ScreenVertex[total]);
     work->fixed.reset(new FixedPoint[total]);
+    bool selected[kMarkKinds] = {false, false};
+    for (const std::unique_ptr<HostObject>& object : document.objects) {
+        if (!object) continue;
+        selected[kMarkFace] = selected[kMarkFace] || !object->selectedFaces.empty();
+        selected[kMarkVertex] = selected[kMarkVertex] || !object->selectedVertices.empty();
+    }
+    work->selectedFaces = selected[kMarkFace];
+    work->marksWidth = work->clip.right - work->clip.left + 2 * kMarkBorder;
+    work->marksHeight = work->clip.bottom - work->clip.top + 2 * kMarkBorder;
+    for (int kind = 0; kind < kMarkKinds; ++kind) {
+        if (!selected[kind] || work->marksWidth <= 2 * kMarkBorder || work->marksHeight <= 2 * kMarkBorder) continue;
+        work->marks[kind].reset(new std::atomic<unsigned char>[size_t(work->marksWidth) * size_t(work->marksHeight)]());
+    }
     // Runs of about kChunkSize, across objects: a scene of many small objects makes few runs.
     size_t vertexFill = kChunkSize, faceFill = kChunkSize;
     for (size_t i = 0; i < document.objects.size(); ++i) {
@@ -134,15 +160,16 @@ void PreparePanel(const RenderPanel& panel, const RenderFrame& frame, PanelWork*
     }
 }
 
-void ProjectVertices(PanelWork* work, const VertexChunk& chunk) {
+void ProjectVertices(PanelWork* work, VertexChunk* chunk) {
     const RenderCamera& camera = work->panel->camera;
     const double scale = camera.scale;
     const RenderVector right{camera.right.x * scale, camera.right.y * scale, camera.right.z * scale};
     const RenderVector up{camera.up.x * scale, camera.up.y * scale, camera.up.z * scale};
     const RenderVector back{work->back.x * scale, work->back.y * scale, work->back.z * scale};
-    for (const Span& span : chunk.spans) {
+    for (const Span& span : chunk->spans) {
         const HostObject& object = *work->panel->scene.document->objects[size_t(span.object)];
         const size_t first = work->first[size_t(span.object)];
+        const bool anySelected = !object.selectedVertices.empty();
         for (size_t i = span.begin; i < span.end; ++i) {
             const double x = object.vertices[i].x, y = object.vertices[i].y, z = object.vertices[i].z;
             ScreenVertex v{camera.offsetX + (x * right.x + y * right.y + z * right.z),
@@ -150,6 +177,9 @@ void ProjectVertices(PanelWork* work, const VertexChunk& chunk) {
             if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) v.x = std::nan("");
             work->points[first + i] = v;
             work->fixed[first + i] = Fixed(v);
+            if (anySelected && Usable(v) && object.selectedVertices.count(int(i))) {
+                Mark(*work, SquarePixel(v.x), SquarePixel(v.y), kMarkVertex, &chunk->marked);
+            }
         }
     }
 }
@@ -158,31 +188,60 @@ void CollectSelection(PanelWork* work) {
     const HostDocument& document = *work->panel->scene.document;
     for (size_t i = 0; i < document.objects.size(); ++i) {
         const HostObject* object = document.objects[i].get();
-        if (!object) continue;
+        if (!object || DenseLines(*object)) continue;
         const ScreenVertex* projected = work->points.get() + work->first[i];
-        const int count = int(object->vertices.size());
-        for (int f : object->selectedFaces) {
-            if (f < int(object->faces.size())) work->selectedFaces.push_back(SelectedFace{int(i), f});
-        }
         for (const std::pair<int, int>& line : object->selectedLines) {
-            if (line.first < 0 || line.first >= int(object->faces.size())) continue;
-            const HostFaceList::Face face = object->faces[size_t(line.first)];
-            const int points = int(face.size());
-            if (line.second < 0 || line.second >= points) continue;
-            const int a = face[line.second], b = face[(line.second + 1) % points];
-            if (a < 0 || b < 0 || a >= count || b >= count || !Usable(projected[a]) || !Usable(projected[b])) continue;
-            work->selectedLines.push_back(AtLeastMinimum(ScreenPoint{projected[a].x, projected[a].y},
-                                                         ScreenPoint{projected[b].x, projected[b].y}));
+            BinLine(*work, *object, projected, line.first, line.second, &work->lines);
         }
     }
-    for (size_t i = 0; i < document.objects.size(); ++i) {
-        const HostObject* object = document.objects[i].get();
-        if (!object) continue;
-        const ScreenVertex* projected = work->points.get() + work->first[i];
-        for (int v : object->selectedVertices) {
-            if (v < int(object->vertices.size()) && Usable(projected[v])) {
-                work->selectedVertices.push_back(ScreenPoint{projected[v].x, projected[v].y});
-            }
-        }
+}
+
+bool DenseLines(const HostObject& object) {
+    return !object.selectedLines.empty() && object.selectedLines.size() * 8 >= object.faces.size();
+}
+
+void BinLine(const PanelWork& work, const HostObject& object, const ScreenVertex* projected, int face, int edge, LineBins* bins) {
+    if (face < 0 || face >= int(object.faces.size())) return;
+    const HostFaceList::Face points = object.faces[size_t(face)];
+    const int n = int(points.size()), count = int(object.vertices.size());
+    if (edge < 0 || edge >= n) return;
+    const int a = points[edge], b = points[(edge + 1) % n];
+    if (a < 0 || b < 0 || a >= count || b >= count || !Usable(projected[a]) || !Usable(projected[b])) return;
+    const ScreenSegment segment =
+        AtLeastMinimum(ScreenPoint{projected[a].x, projected[a].y}, ScreenPoint{projected[b].x, projected[b].y});
+    // A selected line's pixels, a square's for one of no length, lie this near its segment.
+    const double reach = std::max(kRenderSelectedLineWidth, kRenderMarkerSize) + 2.0;
+    const Clip& clip = work.clip;
+    const double top = std::min(segment.a.y, segment.b.y) - reach, bottom = std::max(segment.a.y, segment.b.y) + reach;
+    const double left = std::min(segment.a.x, segment.b.x) - reach, right = std::max(segment.a.x, segment.b.x) + reach;
+    if (!(bottom >= clip.top && top < clip.bottom && right >= clip.left && left < clip.right)) return;
+    const int first = std::max(clip.top, int(std::floor(std::max(top, -1e9))));
+    const int last = std::min(clip.bottom - 1, int(std::ceil(std::min(bottom, 1e9))));
+    if (bins->bands.empty()) bins->bands.resize(size_t(work.bands));
+    const int index = int(bins->lines.size());
+    bins->lines.push_back(segment);
+    for (int k = BandOf(work, first); k < work.bands; ++k) {
+        int bandTop = 0, bandBottom = 0;
+        BandRows(work, k, &bandTop, &bandBottom);
+        if (bandTop > last) break;
+        bins->bands[size_t(k)].push_back(index);
     }
+}
+
+void BandRows(const PanelWork& work, int band, int* top, int* bottom) {
+    const int64_t rows = work.clip.bottom - work.clip.top;
+    *top = work.clip.top + int(rows * band / work.bands);
+    *bottom = work.clip.top + int(rows * (band + 1) / work.bands);
+}
+
+void Mark(const PanelWork& work, int x, int y, int kind, int* marked) {
+    const int mx = x - (work.clip.left - kMarkBorder), my = y - (work.clip.top - kMarkBorder);
+    if (!work.marks[kind] || mx < 0 || my < 0 || mx >= work.marksWidth || my >= work.marksHeight) return;
+    work.marks[kind][size_t(my) * size_t(work.marksWidth) + size_t(mx)].store(1, std::memory_order_relaxed);
+    *marked |= 1 << kind;
+}
+
+int SquarePixel(double coordinate) {
+    const double limit = 1e9;
+    return int(std::lround(std::max(-limit, std::min(limit, coordinate))));
 }

@@ -7,6 +7,7 @@
 // over them.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -32,11 +33,6 @@ struct ScreenArrow {
     int width = 1;
 };
 
-// A selected face, drawn from the projected points.
-struct SelectedFace {
-    int object = 0, face = 0;
-};
-
 // A segment on the screen without depth.
 struct ScreenSegment {
     ScreenPoint a, b;
@@ -46,6 +42,14 @@ struct ScreenSegment {
 struct FaceRef {
     int object = 0, face = 0;
     int top = 0, bottom = 0;  // pixel rows [top, bottom) that its fill and edges may touch
+    bool tinted = false;      // selected, and not drawn as a square of the least size: tinted and outlined
+};
+
+// Selected lines on the screen, already at their least length, and for each band of rows those that may reach
+// it. Written by BinLine.
+struct LineBins {
+    std::vector<ScreenSegment> lines;
+    std::vector<std::vector<int>> bands;  // indices into `lines`; empty until a line is binned
 };
 
 // Faces or vertices [begin, end) of one object.
@@ -59,12 +63,26 @@ struct Span {
 struct FaceChunk {
     std::vector<Span> spans;
     std::vector<FaceRef> faces;
+    int marked = 0;  // which kinds of mark its faces set, a bit (1 << kind) each
+    LineBins lines;  // the selected lines of its faces, of objects with many (DenseLines)
 };
 
 // About kChunkSize vertices in a row, projected by one thread.
 struct VertexChunk {
     std::vector<Span> spans;
+    int marked = 0;  // which kinds of mark its vertices set
 };
+
+// A pixel's state in RenderFrame::selection, kept by the face pass and laid over the faces after it.
+const unsigned char kSelectionSeen = 1;     // the face in front there is selected: tinted kRenderFaceAlpha
+const unsigned char kSelectionHidden = 2;   // a selected face lies behind what is there: tinted kRenderHiddenFaceAlpha
+const unsigned char kSelectionOutline = 4;  // on a selected face's outline: the highlight, over everything
+// The kinds of PanelWork::marks, the centres of the selection's squares: a face narrower than
+// kRenderSelectionMinimum both ways, a vertex. Squares reach kMarkBorder pixels from their centre at most.
+const int kMarkFace = 0;
+const int kMarkVertex = 1;
+const int kMarkKinds = 2;
+const int kMarkBorder = kRenderSelectionMinimum / 2;
 
 const size_t kChunkSize = 65536;
 
@@ -86,9 +104,15 @@ struct PanelWork {
     RenderColor backRamp[kRenderShadeSteps];
     std::vector<WorldLine> worldLines;      // the ground grid and the global axes' shafts
     std::vector<WorldTriangle> worldHeads;  // the global axes' heads
-    std::vector<SelectedFace> selectedFaces;
-    std::vector<ScreenSegment> selectedLines;  // already at their least length
-    std::vector<ScreenPoint> selectedVertices;
+    bool selectedFaces = false;             // some object has selected faces: the face pass keeps `selection`
+    // For each kind, 1 at the squares' centres over the panel's area and kMarkBorder pixels round it, set by the
+    // threads that project and sort (the only ones writing them then), read by the bands; null when nothing of
+    // the scene is selected.
+    std::unique_ptr<std::atomic<unsigned char>[]> marks[kMarkKinds];
+    int marksWidth = 0, marksHeight = 0;
+    int marked = 0;                   // which kinds were marked anywhere, once the threads are joined
+    int bands = 1;                    // bands of rows the panel is drawn in (BandRows)
+    LineBins lines;                   // the selected lines of objects with few; FaceChunk's hold the others
     std::vector<ScreenArrow> arrows;  // local axes, the current object's last
 };
 
@@ -97,6 +121,7 @@ struct Scratch {
     std::vector<int> indices;
     std::vector<ScreenVertex> points;
     PolygonScratch polygon;
+    std::vector<unsigned char> reach;  // the marks' distances along rows (DrawMarks)
 };
 
 // The rows a band draws and the frame it draws into.
@@ -104,15 +129,29 @@ struct Band {
     RenderFrame* frame;
     Clip clip;         // the panel's area, cut to the band's rows
     Scratch* scratch;  // the drawing thread's own
+    int index;         // of the panel's bands, from the top
     size_t At(int x, int y) const { return size_t(y) * size_t(frame->width) + size_t(x); }
 };
 
 // What the rows of a panel share, before the projection: the runs of vertices and faces, the shading ramps, the
 // grid and the global axes, the arrows.
 void PreparePanel(const RenderPanel& panel, const RenderFrame& frame, PanelWork* work);
-void ProjectVertices(PanelWork* work, const VertexChunk& chunk);  // a run of vertices, exactly and in fixed point
-void CollectSelection(PanelWork* work);                           // the selection on the screen, once projected
-bool Usable(const ScreenVertex& v);                               // finite
+// A run of vertices, exactly and in fixed point, the selected ones marked.
+void ProjectVertices(PanelWork* work, VertexChunk* chunk);
+// The selected lines of objects with few of them on the screen, once projected, each in the bands it reaches.
+void CollectSelection(PanelWork* work);
+// Whether an object has so many selected lines that its faces are asked for theirs, run by run, rather than its
+// set walked on one thread.
+bool DenseLines(const HostObject& object);
+// Edge `edge` of the object's face `face` on the screen, into the bins of the bands it reaches, when it is
+// a line of the face and reaches the panel.
+void BinLine(const PanelWork& work, const HostObject& object, const ScreenVertex* projected, int face, int edge, LineBins* bins);
+void BandRows(const PanelWork& work, int band, int* top, int* bottom);  // the rows [top, bottom) of a band
+// The pixel of a square's centre: the nearest, as far out as an int holds.
+int SquarePixel(double coordinate);
+// Marks a square of `kind` centred on pixel (x, y), when it reaches the panel; its bit into *marked.
+void Mark(const PanelWork& work, int x, int y, int kind, int* marked);
+bool Usable(const ScreenVertex& v);  // finite
 double Dot(const RenderVector& a, const RenderVector& b);
 
 inline void Put(unsigned char* pixel, RenderColor color) { pixel[0] = color.r, pixel[1] = color.g, pixel[2] = color.b; }

@@ -409,21 +409,83 @@ TEST(RenderRaster, TheSelectionIsDrawnOverEverythingAtItsLeastSize) {
     EXPECT_EQ(marker, kRenderMarkerSize * kRenderMarkerSize) << "the selected vertex";
 }
 
-TEST(RenderRaster, ASelectedFaceIsTintedMoreWhereItIsSeen) {
+TEST(RenderRaster, ASelectedFaceIsTintedMoreWhereItIsSeenAndOutlinedOverWhatHidesItInEitherOrder) {
+    // Front view: the selected square at z = 0, a smaller one in front of its middle and one in front of its right
+    // edge, drawn after it or before it.
+    for (bool selectedFirst : {true, false}) {
+        const std::string what = selectedFirst ? "selected face first" : "selected face last";
+        auto build = [&](bool select) {
+            HostDocument document;
+            std::vector<std::unique_ptr<HostObject>> objects;
+            objects.push_back(Grid(1, 1.0f, 0.0f));
+            objects.push_back(Grid(1, 0.3f, 1.0f));
+            auto edge = Grid(1, 0.3f, 1.0f);
+            for (Point3& v : edge->vertices) v.x += 1.0f;
+            objects.push_back(std::move(edge));
+            if (select) objects[0]->selectedFaces.insert(0);
+            if (!selectedFirst) std::rotate(objects.begin(), objects.begin() + 1, objects.end());
+            for (auto& object : objects) document.objects.push_back(std::move(object));
+            return document;
+        };
+        const HostDocument selected = build(true), plain = build(false);
+        const Drawn drawn = Draw(selected, kViewFront), unselected = Draw(plain, kViewFront);
+        const RenderVector seen{0.6, -0.6, 0}, hidden{0.1, -0.1, 0};
+        EXPECT_TRUE(Same(drawn.AtPoint(seen), Blended(unselected.AtPoint(seen), kRenderHighlight, kRenderFaceAlpha)))
+            << what << ": where the selected face is seen, seen " << Text(drawn.AtPoint(seen));
+        EXPECT_TRUE(Same(drawn.AtPoint(hidden), Blended(unselected.AtPoint(hidden), kRenderHighlight, kRenderHiddenFaceAlpha)))
+            << what << ": where the square in front hides it, seen " << Text(drawn.AtPoint(hidden));
+        // Its right edge behind the square in front of it: outlined all the same.
+        for (double y : {-0.2, 0.0, 0.2}) {
+            const ScreenPoint s = drawn.Pixel(RenderVector{1, y, 0});
+            int outline = 0;
+            for (int dx = -1; dx <= 1; ++dx)
+                outline += Same(drawn.At(int(std::floor(s.x)) + dx, int(std::floor(s.y))), kRenderHighlight);
+            EXPECT_GE(outline, 1) << what << ": the hidden edge is outlined at y " << y;
+        }
+    }
+}
+
+TEST(RenderRaster, OverlappingSquaresOfTheLeastSizeMakeOneShapeWithOneRim) {
+    // A 300 x 300 grid in front view, a quad about a pixel wide: a block of 3 x 5 quads and two quads 6 pixels apart
+    // selected, each a square of the least size about its centre. Where squares overlap, the inside wins over a
+    // rim: every pixel within kRenderSelectionMinimum / 2 - 1 of a centre is the tinted inside, and the pixels at
+    // kRenderSelectionMinimum / 2 from the nearest centre the rim.
+    const int n = 300;
     HostDocument document;
-    document.objects.push_back(Grid(1, 1.0f, 0.0f));
-    document.objects.push_back(Grid(1, 0.5f, 1.0f));
-    document.objects[0]->selectedFaces.insert(0);
-    const Drawn drawn = Draw(document, kViewFront);
-    HostDocument plain;
-    plain.objects.push_back(Grid(1, 1.0f, 0.0f));
-    plain.objects.push_back(Grid(1, 0.5f, 1.0f));
-    const Drawn unselected = Draw(plain, kViewFront);
-    const RenderVector seen{0.8, -0.8, 0}, hidden{0.2, -0.2, 0};
-    EXPECT_TRUE(Same(drawn.AtPoint(seen), Blended(unselected.AtPoint(seen), kRenderHighlight, kRenderFaceAlpha)))
-        << "where the selected face is seen, seen " << Text(drawn.AtPoint(seen));
-    EXPECT_TRUE(Same(drawn.AtPoint(hidden), Blended(unselected.AtPoint(hidden), kRenderHighlight, kRenderHiddenFaceAlpha)))
-        << "where the square in front hides it, seen " << Text(drawn.AtPoint(hidden));
+    document.objects.push_back(Grid(n, 1.0f, 0.0f));
+    HostObject& grid = *document.objects[0];
+    std::vector<int> faces;
+    for (int row = 60; row < 63; ++row) {
+        for (int col = 40; col < 45; ++col) faces.push_back(row * n + col);
+    }
+    faces.push_back(200 * n + 200), faces.push_back(200 * n + 205);
+    for (int f : faces) grid.selectedFaces.insert(f);
+    const Drawn drawn = Draw(document, kViewFront, 400, 300, 3);
+    std::vector<std::pair<int, int>> centres;
+    for (int f : faces) {
+        RenderVector centre;
+        for (int index : grid.faces[size_t(f)]) {
+            const Point3& v = grid.vertices[size_t(index)];
+            centre = RenderVector{centre.x + v.x / 4, centre.y + v.y / 4, 0};
+        }
+        const ScreenPoint s = drawn.Pixel(centre);
+        centres.push_back({int(std::lround(s.x)), int(std::lround(s.y))});
+    }
+    const int reach = kRenderSelectionMinimum / 2;
+    const RenderColor inside = Blended(kRenderBackground, kRenderHighlight, kRenderFaceAlpha);
+    int wrong = 0, checked = 0;
+    for (int y = 0; y < 300; ++y) {
+        for (int x = 0; x < 400; ++x) {
+            int nearest = 1000;
+            for (const auto& [cx, cy] : centres)
+                nearest = std::min(nearest, std::max(std::abs(x - cx), std::abs(y - cy)));
+            if (nearest > reach) continue;
+            ++checked;
+            wrong += !Same(drawn.At(x, y), nearest == reach ? kRenderHighlight : inside);
+        }
+    }
+    EXPECT_GT(checked, 2 * kRenderSelectionMinimum * kRenderSelectionMinimum) << "the squares are on the picture";
+    EXPECT_EQ(wrong, 0) << "of " << checked << " pixels of the squares, wrong";
 }
 
 // One face through the given points, in one object.
@@ -741,6 +803,12 @@ TEST(RenderRaster, RowsSharedAmongThreadsGiveTheSameFrame) {
     document.objects.push_back(Cube(Point3{-0.5f, 0, 0}, 0.3f, true));
     document.current = 1;
     document.objects[0]->selectedFaces.insert(7000);
+    // Least-size squares and vertex markers on and across the bands' rows.
+    for (int f = 3000; f < 12000; f += 37) document.objects[0]->selectedFaces.insert(f);
+    for (int v = 5000; v < 9000; v += 53) document.objects[0]->selectedVertices.insert(v);
+    for (int f = 4000; f < 10000; f += 41) document.objects[0]->selectedLines.insert({f, f % 4});
+    document.objects[2]->selectedLines.insert({1, 2});
+    document.objects[1]->selectedFaces.insert(2);
     document.objects[1]->selectedLines.insert({0, 1});
     document.objects[1]->selectedVertices.insert(3);
     const Drawn one = Draw(document, kViewIso, 500, 300, 1);

@@ -4,11 +4,14 @@ BENCHMARKS.md: per pass and size the cost per vertex, the bare loop's, their
 ratio and the allocations; then the growth from 10 000 to 1 000 000
 vertices, with the targets (ratio at most 1.5, 2.0 for Another Local with
 all three options, 1.25 for the survey and the Center command's Yes pass;
-growth at most 1.1x). With repetitions it takes each benchmark's median."""
+growth at most 1.1x); then the window's orbit step with nothing and with
+everything selected (at most 1.25 times). With repetitions it takes each
+benchmark's median."""
 import json
 import sys
 
 GROWTH_TARGET = 1.1
+RENDER_TARGET = 1.25  # an orbit step with every face selected against one with the middle quad selected
 
 
 def ratio_target(name):
@@ -19,21 +22,34 @@ def ratio_target(name):
     return 1.5
 
 
-def load(path):
+def wanted_entries(path, counter):
+    """The entries that carry `counter`: each benchmark's median when there are repetitions, else its runs."""
     entries = json.load(open(path, encoding="utf-8"))["benchmarks"]
     medians = any(e.get("aggregate_name") == "median" for e in entries)
-    runs = {}
     for entry in entries:
-        if "nsPerVertex" not in entry:
+        if counter not in entry:
             continue
-        wanted = entry.get("aggregate_name") == "median" if medians else entry.get("run_type", "iteration") == "iteration"
-        if not wanted:
-            continue
+        if (entry.get("aggregate_name") == "median") if medians else entry.get("run_type", "iteration") == "iteration":
+            yield entry
+
+
+def load(path):
+    runs = {}
+    for entry in wanted_entries(path, "nsPerVertex"):
         parts = entry["run_name"].split("/")
         pass_name = "/".join(p for p in parts if not p.isdigit() and p != "manual_time")
         size = next(int(p) for p in parts if p.isdigit())
         runs.setdefault(pass_name, {})[size] = entry
     return runs
+
+
+def load_render(path):
+    """The window's orbit steps (RenderOrbitStep), by vertex count."""
+    steps = {}
+    for entry in wanted_entries(path, "allSelectedMs"):
+        words = [p.split(":")[-1] for p in entry["run_name"].split("/")]
+        steps[next(int(w) for w in words if w.isdigit())] = entry
+    return steps
 
 
 def mark(ok):
@@ -66,6 +82,17 @@ def main():
         print("| %s | %.2f | %.2f | %.2fx | %s | %.2fx | %.2f | %.2f | %.2fx |"
               % (name, small["nsPerVertex"], large["nsPerVertex"], growth, mark(growth <= GROWTH_TARGET), bare,
                  own_small, own_large, own_large / own_small if own_small > 0 else float("nan")))
+
+
+    steps = load_render(sys.argv[1])
+    if steps:
+        print()
+        print("| orbit step, vertices | nothing selected ms | everything selected ms | ratio | target | met |")
+        print("|---:|---:|---:|---:|---:|:-:|")
+        for size in sorted(steps):
+            e = steps[size]
+            print("| %d | %.1f | %.1f | %.2f | %.2f | %s |" % (size, e["unselectedMs"], e["allSelectedMs"], e["ratio"],
+                                                             RENDER_TARGET, mark(e["ratio"] <= RENDER_TARGET)))
 
 
 if __name__ == "__main__":
