@@ -7,6 +7,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "host/program/Win32GdiGuards.h"
 #include "host/program/Win32HostBox.h"
@@ -136,26 +137,35 @@ int TextWidth(HWND control, const std::wstring& text) {
     return box.right - box.left;
 }
 
-// How much wider a label must be to show its text whole on one line; 0 when it does.
-int LabelShortfall(HWND dialog, int id) {
+// Where a label's text ends when shown whole on one line, in the dialog's client area; 0 without the label.
+int LabelTextEnd(HWND dialog, int id) {
     HWND label = GetDlgItem(dialog, id);
     if (!label) return 0;
     wchar_t text[256] = {0};
     GetWindowTextW(label, text, 256);
-    const RECT place = ControlPlace(dialog, label);
-    return std::max(0, TextWidth(label, text) + 6 - int(place.right - place.left));
+    return int(ControlPlace(dialog, label).left) + TextWidth(label, text) + 6;
+}
+
+// Widens the labels to `end` and moves the boxes beside them to start after it.
+void ClearLabels(HWND dialog, std::initializer_list<int> labels, std::initializer_list<int> boxes, int end) {
+    for (int label : labels) {
+        HWND control = GetDlgItem(dialog, label);
+        if (control) ShiftEdge(dialog, control, end - int(ControlPlace(dialog, control).right), true);
+    }
+    for (int box : boxes) {
+        HWND control = GetDlgItem(dialog, box);
+        if (control) ShiftEdge(dialog, control, end - int(ControlPlace(dialog, control).left), false);
+    }
 }
 
 // The labels of the Japanese dialog ("ファイルの場所(I):", "ファイルの種類(T):") are longer than the room
-// the dialog's template gives them: each label is widened to its text, and the box beside it starts that
-// much later. The file name's and the type's labels share a column, so they widen together.
+// the dialog's template gives them, and the template lets them run under the box beside them: each label is
+// widened to its text, and the box beside it starts after that. The file name's and the type's labels share
+// a column, so they widen together.
 void WidenLabels(HWND dialog) {
-    const int lookIn = LabelShortfall(dialog, stc4);
-    ShiftEdge(dialog, GetDlgItem(dialog, stc4), lookIn, true);
-    ShiftEdge(dialog, GetDlgItem(dialog, cmb2), lookIn, false);
-    const int column = std::max(LabelShortfall(dialog, stc3), LabelShortfall(dialog, stc2));
-    for (int label : {stc3, stc2}) ShiftEdge(dialog, GetDlgItem(dialog, label), column, true);
-    for (int box : {cmb13, edt1, cmb1}) ShiftEdge(dialog, GetDlgItem(dialog, box), column, false);
+    ClearLabels(dialog, {stc4}, {cmb2}, LabelTextEnd(dialog, stc4));
+    ClearLabels(dialog, {stc3, stc2}, {cmb13, edt1, cmb1},
+                std::max(LabelTextEnd(dialog, stc3), LabelTextEnd(dialog, stc2)));
 }
 
 // The bar of places down the dialog's left side: the toolbar taller than it is wide.
