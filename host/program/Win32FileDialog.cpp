@@ -164,8 +164,7 @@ void ClearLabels(HWND dialog, std::initializer_list<int> labels, std::initialize
 // a column, so they widen together.
 void WidenLabels(HWND dialog) {
     ClearLabels(dialog, {stc4}, {cmb2}, LabelTextEnd(dialog, stc4));
-    ClearLabels(dialog, {stc3, stc2}, {cmb13, edt1, cmb1},
-                std::max(LabelTextEnd(dialog, stc3), LabelTextEnd(dialog, stc2)));
+    ClearLabels(dialog, {stc3, stc2}, {cmb13, edt1, cmb1}, std::max(LabelTextEnd(dialog, stc3), LabelTextEnd(dialog, stc2)));
 }
 
 // The bar of places down the dialog's left side: the toolbar taller than it is wide.
