@@ -2,10 +2,9 @@
 
 #include <windows.h>
 
-#include <algorithm>
-
 #include "host/program/Win32Automation.h"
 #include "host/program/Win32GdiGuards.h"
+#include "host/program/Win32HostBox.h"
 #include "resources/ResourceIds.h"
 
 namespace {
@@ -27,24 +26,6 @@ struct CommandWatch {
 };
 
 CommandWatch gWatch;
-
-bool IsDialogClass(HWND window) {
-    wchar_t name[16] = {0};
-    GetClassNameW(window, name, 16);
-    return lstrcmpW(name, L"#32770") == 0;
-}
-
-// Over the middle of the host's window, kept on the screen.
-void PlaceOverMainWindow(HWND window) {
-    RECT owner, own;
-    if (!GetWindowRect(gWatch.mainWindow, &owner) || !GetWindowRect(window, &own)) return;
-    const int width = own.right - own.left, height = own.bottom - own.top;
-    int x = (owner.left + owner.right - width) / 2, y = (owner.top + owner.bottom - height) / 2;
-    const int screenWidth = GetSystemMetrics(SM_CXSCREEN), screenHeight = GetSystemMetrics(SM_CYSCREEN);
-    x = std::max(0, std::min(x, screenWidth - width));
-    y = std::max(0, std::min(y, screenHeight - height));
-    SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
 
 BOOL CALLBACK ShiftChild(HWND child, LPARAM dx) {
     RECT rect;
@@ -84,7 +65,7 @@ void Initialised(HWND window) {
     if (!IsDialogClass(window) || GetWindow(window, GW_OWNER) != gWatch.mainWindow) return;
     const bool optionsDialog = GetDlgItem(window, IDC_COMBO_OBJECTS) != nullptr;
     if (!optionsDialog) WidenForCaption(window);
-    PlaceOverMainWindow(window);
+    CentreOnOwner(window, gWatch.mainWindow);
     if (optionsDialog && !gWatch.record.opened) {
         gWatch.dialog = window;
         RecordDialog(window, &gWatch.record);

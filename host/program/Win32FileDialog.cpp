@@ -7,8 +7,10 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "host/program/Win32GdiGuards.h"
+#include "host/program/Win32HostBox.h"
 #include "host/program/Win32Text.h"
 
 namespace {
@@ -18,43 +20,92 @@ const wchar_t kOriginalProcedure[] = L"VossimerFileDialogProcedure";
 // Wine's own conversion of a Unix path; absent on Windows, where no path is a Unix one.
 typedef WCHAR*(CDECL* DosFileNameFunction)(const char* unixPath);
 
+// What was typed in the file name box and its Windows form, by the last OK of the dialog showing. Written
+// by DialogProcedure; read by AskScenePath.
+struct TypedInDialog {
+    std::wstring typed;      // as the person typed it: "~/scene.json"
+    std::wstring converted;  // what the dialog was given instead: "Z:\\home\\me\\scene.json"
+};
+
+TypedInDialog gTypedInDialog;
+
+// The home folder in Windows form: Wine passes HOME on as WINEHOMEDIR, "\\??\\Z:\\home\\me".
+std::wstring HomeFolder() {
+    const wchar_t* home = _wgetenv(L"WINEHOMEDIR");
+    if (!home) return std::wstring();
+    const std::wstring folder = home;
+    return folder.compare(0, 4, L"\\??\\") == 0 ? folder.substr(4) : folder;
+}
+
 // The Windows form of a typed Unix path; empty when `typed` is none or has no Windows form.
 std::wstring WindowsFormOf(const std::wstring& typed) {
-    std::wstring unixPath = typed;
-    if (typed.compare(0, 2, L"~/") == 0) {
-        const wchar_t* home = _wgetenv(L"HOME");
-        if (!home) return std::wstring();
-        unixPath = home + typed.substr(1);
-    } else if (typed.empty() || typed[0] != L'/') {
-        return std::wstring();
+    if (typed == L"~" || typed.compare(0, 2, L"~/") == 0) {
+        const std::wstring home = HomeFolder();
+        if (home.empty()) return std::wstring();
+        std::wstring rest = typed.substr(1);
+        for (wchar_t& c : rest) {
+            if (c == L'/') c = L'\\';
+        }
+        return home + rest;
     }
+    if (typed.empty() || typed[0] != L'/') return std::wstring();
     const DosFileNameFunction convert = reinterpret_cast<DosFileNameFunction>(
         reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_dos_file_name")));
     if (!convert) return std::wstring();
-    WCHAR* converted = convert(Utf8FromWide(unixPath).c_str());
+    WCHAR* converted = convert(Utf8FromWide(typed).c_str());
     if (!converted) return std::wstring();
     const std::wstring windowsPath = converted;
     HeapFree(GetProcessHeap(), 0, converted);
     return windowsPath;
 }
 
+// Asks the dialog to show the typed path again once it has done with OK: a message of its own, as the
+// dialog's procedure may use any private one.
+UINT GiveBackTypedMessage() {
+    static const UINT message = RegisterWindowMessageW(L"VossimerGiveBackTyped");
+    return message;
+}
+
+HWND FileNameBox(HWND dialog) {
+    HWND box = GetDlgItem(dialog, cmb13);
+    return box ? box : GetDlgItem(dialog, edt1);
+}
+
+// The typed path back in the box, where the dialog left its Windows form or nothing after its box about
+// the file.
+void GiveBackTyped(HWND dialog) {
+    HWND box = FileNameBox(dialog);
+    wchar_t shown[MAX_PATH * 4] = {0};
+    if (!box) return;
+    GetWindowTextW(box, shown, MAX_PATH * 4);
+    if (shown[0] != 0 && gTypedInDialog.converted != shown) return;
+    SetWindowTextW(box, gTypedInDialog.typed.c_str());
+}
+
 // The dialog's own procedure, with a Unix path in the file name box put in its Windows form before OK
-// looks at it.
+// looks at it, and given back as typed when the dialog stays open on a file (a box said why).
 LRESULT CALLBACK DialogProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     const WNDPROC original = reinterpret_cast<WNDPROC>(GetPropW(dialog, kOriginalProcedure));
-    if (message == WM_COMMAND && LOWORD(wParam) == IDOK) {
-        for (int id : {cmb13, edt1}) {
-            HWND box = GetDlgItem(dialog, id);
-            if (!box) continue;
-            wchar_t typed[MAX_PATH * 4] = {0};
-            GetWindowTextW(box, typed, MAX_PATH * 4);
-            const std::wstring windowsPath = WindowsFormOf(typed);
-            if (!windowsPath.empty()) SetWindowTextW(box, windowsPath.c_str());
-            break;
-        }
-    }
     if (message == WM_NCDESTROY) RemovePropW(dialog, kOriginalProcedure);
-    return CallWindowProcW(original, dialog, message, wParam, lParam);
+    if (message == GiveBackTypedMessage()) {
+        GiveBackTyped(dialog);
+        return 0;
+    }
+    if (message != WM_COMMAND || LOWORD(wParam) != IDOK)
+        return CallWindowProcW(original, dialog, message, wParam, lParam);
+    HWND box = FileNameBox(dialog);
+    wchar_t typed[MAX_PATH * 4] = {0};
+    if (box) GetWindowTextW(box, typed, MAX_PATH * 4);
+    const std::wstring windowsPath = WindowsFormOf(typed);
+    if (windowsPath.empty()) return CallWindowProcW(original, dialog, message, wParam, lParam);
+    gTypedInDialog = {typed, windowsPath};
+    SetWindowTextW(box, windowsPath.c_str());
+    const LRESULT result = CallWindowProcW(original, dialog, message, wParam, lParam);
+    // A folder is gone into, its name left in the box or not as the dialog pleases.
+    const DWORD attributes = GetFileAttributesW(windowsPath.c_str());
+    const bool folder = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+    if (!folder && IsWindow(dialog)) PostMessageW(dialog, GiveBackTypedMessage(), 0, 0);
+    return result;
 }
 
 // A control's place in the dialog's client area; empty when the dialog has no such control.
@@ -86,26 +137,34 @@ int TextWidth(HWND control, const std::wstring& text) {
     return box.right - box.left;
 }
 
-// How much wider a label must be to show its text whole on one line; 0 when it does.
-int LabelShortfall(HWND dialog, int id) {
+// Where a label's text ends when shown whole on one line, in the dialog's client area; 0 without the label.
+int LabelTextEnd(HWND dialog, int id) {
     HWND label = GetDlgItem(dialog, id);
     if (!label) return 0;
     wchar_t text[256] = {0};
     GetWindowTextW(label, text, 256);
-    const RECT place = ControlPlace(dialog, label);
-    return std::max(0, TextWidth(label, text) + 6 - int(place.right - place.left));
+    return int(ControlPlace(dialog, label).left) + TextWidth(label, text) + 6;
+}
+
+// Widens the labels to `end` and moves the boxes beside them to start after it.
+void ClearLabels(HWND dialog, std::initializer_list<int> labels, std::initializer_list<int> boxes, int end) {
+    for (int label : labels) {
+        HWND control = GetDlgItem(dialog, label);
+        if (control) ShiftEdge(dialog, control, end - int(ControlPlace(dialog, control).right), true);
+    }
+    for (int box : boxes) {
+        HWND control = GetDlgItem(dialog, box);
+        if (control) ShiftEdge(dialog, control, end - int(ControlPlace(dialog, control).left), false);
+    }
 }
 
 // The labels of the Japanese dialog ("ファイルの場所(I):", "ファイルの種類(T):") are longer than the room
-// the dialog's template gives them: each label is widened to its text, and the box beside it starts that
-// much later. The file name's and the type's labels share a column, so they widen together.
+// the dialog's template gives them, and the template lets them run under the box beside them: each label is
+// widened to its text, and the box beside it starts after that. The file name's and the type's labels share
+// a column, so they widen together.
 void WidenLabels(HWND dialog) {
-    const int lookIn = LabelShortfall(dialog, stc4);
-    ShiftEdge(dialog, GetDlgItem(dialog, stc4), lookIn, true);
-    ShiftEdge(dialog, GetDlgItem(dialog, cmb2), lookIn, false);
-    const int column = std::max(LabelShortfall(dialog, stc3), LabelShortfall(dialog, stc2));
-    for (int label : {stc3, stc2}) ShiftEdge(dialog, GetDlgItem(dialog, label), column, true);
-    for (int box : {cmb13, edt1, cmb1}) ShiftEdge(dialog, GetDlgItem(dialog, box), column, false);
+    ClearLabels(dialog, {stc4}, {cmb2}, LabelTextEnd(dialog, stc4));
+    ClearLabels(dialog, {stc3, stc2}, {cmb13, edt1, cmb1}, std::max(LabelTextEnd(dialog, stc3), LabelTextEnd(dialog, stc2)));
 }
 
 // The bar of places down the dialog's left side: the toolbar taller than it is wide.
@@ -173,6 +232,18 @@ std::wstring SceneFilter(const HostWords& words) {
     return filter;
 }
 
+// The chosen path as the person typed it, when they typed a Unix one: the typed form, with what the dialog
+// added after it (".json", or a file picked in the typed folder).
+void RememberTypedForm(const std::wstring& path) {
+    const TypedInDialog& typed = gTypedInDialog;
+    if (typed.converted.empty() || path.compare(0, typed.converted.size(), typed.converted) != 0) return;
+    std::wstring added = path.substr(typed.converted.size());
+    for (wchar_t& c : added) {
+        if (c == L'\\') c = L'/';
+    }
+    RememberTypedPath(Utf8FromWide(path), Utf8FromWide(typed.typed + added));
+}
+
 std::string Folder(const std::string& path) {
     const size_t slash = path.find_last_of("\\/");
     return slash == std::string::npos ? std::string() : path.substr(0, slash);
@@ -198,6 +269,14 @@ std::string AskScenePath(void* owner, bool save, const std::string& current, con
     dialog.lpfnHook = Hook;
     dialog.Flags = OFN_EXPLORER | OFN_ENABLEHOOK | OFN_ENABLESIZING | OFN_PATHMUSTEXIST |
                    (save ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST);
-    const BOOL chosen = save ? GetSaveFileNameW(&dialog) : GetOpenFileNameW(&dialog);
-    return chosen ? Utf8FromWide(buffer) : std::string();
+    gTypedInDialog = TypedInDialog();
+    BOOL chosen = FALSE;
+    {
+        const BoxCentringGuard centring;
+        chosen = save ? GetSaveFileNameW(&dialog) : GetOpenFileNameW(&dialog);
+    }
+    if (!chosen) return std::string();
+    const std::wstring path = buffer;
+    RememberTypedForm(path);
+    return Utf8FromWide(path);
 }

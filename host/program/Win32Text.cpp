@@ -80,12 +80,14 @@ std::string Utf8FromCodePage932(const std::string& text) { return Utf8FromWide(W
 
 int AnsiFromWide(const std::wstring& text, std::string* ansi) { return TextInCodePage(CP_ACP, text, ansi); }
 
-std::string TypedPath(const std::string& path) {
-    // The wrapper converts the paths it is given for Wine and passes each
-    // pair as "converted\x1Ftyped\x1E".
-    const wchar_t* pairs = _wgetenv(L"VOSSIMER_TYPED_PATHS");
-    if (!pairs) return path;
-    const std::string table = Utf8FromWide(pairs);
+namespace {
+
+// The paths typed in the window's file dialogs, the newest first, in the wrapper's form
+// ("converted\x1Ftyped\x1E"). Written by RememberTypedPath; read by TypedPath.
+std::string gDialogTypedPaths;
+
+// The typed form of `path` by a table of pairs "converted\x1Ftyped\x1E"; false when none names it.
+bool TypedFormIn(const std::string& table, const std::string& path, std::string* typed) {
     size_t start = 0;
     while (start < table.size()) {
         size_t end = table.find('\x1E', start);
@@ -100,11 +102,27 @@ std::string TypedPath(const std::string& path) {
                 for (char& c : rest) {
                     if (c == '\\') c = '/';
                 }
-                return table.substr(split + 1, end - split - 1) + rest;
+                *typed = table.substr(split + 1, end - split - 1) + rest;
+                return true;
             }
         }
         start = end + 1;
     }
+    return false;
+}
+
+}  // namespace
+
+void RememberTypedPath(const std::string& path, const std::string& typed) {
+    gDialogTypedPaths = path + '\x1F' + typed + '\x1E' + gDialogTypedPaths;
+}
+
+std::string TypedPath(const std::string& path) {
+    std::string typed;
+    if (TypedFormIn(gDialogTypedPaths, path, &typed)) return typed;
+    // The wrapper passes the paths it converted for Wine, each with its typed form.
+    const wchar_t* pairs = _wgetenv(L"VOSSIMER_TYPED_PATHS");
+    if (pairs && TypedFormIn(Utf8FromWide(pairs), path, &typed)) return typed;
     return path;
 }
 

@@ -14,7 +14,8 @@ int AnsiFromWide(const std::wstring& text, std::string* ansi);  // the ANSI code
 // The text in `codePage` (0: the ANSI code page, whichever it is, UTF-8 too); 0 when a character has no form
 // there or the code page refuses the conversion, never a silent empty text.
 int TextInCodePage(unsigned int codePage, const std::wstring& text, std::string* narrow);
-std::string TypedPath(const std::string& path);    // the form the user typed, when the wrapper passed it; else path
+std::string TypedPath(const std::string& path);  // the form the user typed (to the wrapper or a file dialog); else path
+void RememberTypedPath(const std::string& path, const std::string& typed);  // a file dialog's path and what was typed for it
 std::string WindowsErrorText(unsigned long code);  // "no such file", "not a Windows DLL", ...; the system's text else
 std::string PathProblem(const std::string& path);  // why a file can't be opened: "no such file", "a folder", ...
 // Why a whole file could not be written: called right after the failed write, whose error it reads.

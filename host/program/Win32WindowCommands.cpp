@@ -3,6 +3,7 @@
 #include "host/picture/RenderPick.h"
 #include "host/program/HostWindowTexts.h"
 #include "host/program/Win32CommandWatch.h"
+#include "host/program/Win32HostBox.h"
 #include "host/program/Win32HostWindow.h"
 #include "host/program/Win32MenuRun.h"
 #include "host/program/Win32Text.h"
@@ -88,7 +89,7 @@ void RunWindowCommand(int id) {
         RedrawView();
     } else if (id == kHostCommandMessages) {
         const std::string text = gWindow.lastMessages.empty() ? gWindow.words->noCommandYet : gWindow.lastMessages;
-        MessageBoxW(gWindow.window, WideFromUtf8(text).c_str(), WideFromUtf8(gWindow.words->programName).c_str(), MB_OK);
+        ShowHostBox(gWindow.window, gWindow.words->programName, text, MB_OK);
     } else if (id >= kHostCommandKind && id <= kHostCommandKind + kSelectFaces) {
         gWindow.kind = SelectionKind(id - kHostCommandKind);
         DocumentChanged();

@@ -1,11 +1,14 @@
 #include "host/program/Win32WindowFiles.h"
 
+#include <cstdio>
+
 #include "host/files/ObjReader.h"
 #include "host/files/ObjWriter.h"
 #include "host/files/SceneJson.h"
 #include "host/program/HostWindowTexts.h"
 #include "host/program/Win32FileDialog.h"
 #include "host/program/Win32Files.h"
+#include "host/program/Win32HostBox.h"
 #include "host/program/Win32HostWindow.h"
 #include "host/program/Win32Text.h"
 #include "host/program/Win32WindowCommands.h"
@@ -16,9 +19,10 @@
 
 namespace {
 
+// In the window and on the console, for whoever started the host from a terminal.
 void ShowWindowError(const std::string& text) {
-    MessageBoxW(gWindow.window, WideFromUtf8(text).c_str(), WideFromUtf8(gWindow.words->programName).c_str(),
-                MB_OK | MB_ICONWARNING);
+    std::fprintf(stderr, "vossimer-host: %s\n", text.c_str());
+    ShowHostBox(gWindow.window, gWindow.words->programName, text, MB_OK | MB_ICONWARNING);
 }
 
 // The document's text for `path`: OBJ or the scene file; false with a reason when OBJ has no form for it.
@@ -36,17 +40,17 @@ bool SaveSceneFile(const std::string& path) {
     const std::string lost =
         IsObjPath(path) ? ObjLosses(gHostSession.document, Utf8FromCodePage932, *words.objLoss) : std::string();
     if (!lost.empty()) {
-        const int answer = MessageBoxW(gWindow.window, WideFromUtf8(FilledText(words.objLossQuestion, name, lost)).c_str(),
-                                       WideFromUtf8(words.programName).c_str(), MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2);
+        const int answer = ShowHostBox(gWindow.window, words.programName, FilledText(words.objLossQuestion, name, lost),
+                                       MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2);
         if (answer != IDYES) return false;
     }
     std::string text, error;
     if (!DocumentFileText(path, &text, &error)) {
-        ShowWindowError(FilledText(words.cannotWrite, path, error));
+        ShowWindowError(FilledText(words.cannotWrite, TypedPath(path), error));
         return false;
     }
     if (!WriteWholeFile(path, text.data(), text.size())) {
-        ShowWindowError(FilledText(words.cannotWrite, path, WriteProblem(path)));
+        ShowWindowError(FilledText(words.cannotWrite, TypedPath(path), WriteProblem(path)));
         return false;
     }
     gWindow.scenePath = path;
@@ -69,12 +73,12 @@ bool LoadSceneFile(const std::string& path, const char* step) {
     std::string text, error;
     std::vector<std::string> warnings;
     if (!ReadWholeFile(path, &text)) {
-        ShowWindowError(FilledText(gWindow.words->cannotRead, path, PathProblem(path)));
+        ShowWindowError(FilledText(gWindow.words->cannotRead, TypedPath(path), PathProblem(path)));
         return false;
     }
     HostDocument document;
     if (!ReadSceneFile(path, text, HostNameFromUtf8, &document, &warnings, &error)) {
-        ShowWindowError(FilledText(gWindow.words->malformedScene, path, error));
+        ShowWindowError(FilledText(gWindow.words->malformedScene, TypedPath(path), error));
         return false;
     }
     const bool sameScene = path == gWindow.scenePath;
@@ -101,8 +105,7 @@ bool SaveDocument() { return gWindow.scenePath.empty() ? SaveDocumentAs() : Save
 bool MaySetDocumentAside() {
     if (!DocumentDirty()) return true;
     const std::string question = FilledText(gWindow.words->saveChanges, DocumentNameText(*gWindow.words, gWindow.scenePath));
-    const int answer = MessageBoxW(gWindow.window, WideFromUtf8(question).c_str(),
-                                   WideFromUtf8(gWindow.words->programName).c_str(), MB_YESNOCANCEL | MB_ICONQUESTION);
+    const int answer = ShowHostBox(gWindow.window, gWindow.words->programName, question, MB_YESNOCANCEL | MB_ICONQUESTION);
     if (answer == IDYES) return SaveDocument();
     return answer == IDNO;
 }

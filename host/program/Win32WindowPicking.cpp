@@ -68,6 +68,7 @@ POINT ClientPoint(LPARAM lParam) { return POINT{GET_X_LPARAM(lParam), GET_Y_LPAR
 
 void PressButton(HWND window, DragKind kind, LPARAM lParam, WPARAM keys) {
     gWindow.drag = kind;
+    if (GetKeyState(VK_MENU) < 0) gWindow.altServedMouse = true;
     gWindow.pressAt = gWindow.dragAt = ClientPoint(lParam);
     gWindow.dragShift = (keys & MK_SHIFT) != 0;
     gWindow.dragAdds = (keys & MK_CONTROL) != 0;

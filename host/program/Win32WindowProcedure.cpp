@@ -61,6 +61,17 @@ LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
         case WM_RBUTTONUP: ReleaseButton(ClientPoint(lParam)); return 0;
         case WM_CAPTURECHANGED: LoseDrag(window, reinterpret_cast<HWND>(lParam)); return 0;
         case WM_MOUSEWHEEL: ZoomAtWheel(window, lParam, wParam); return 0;
+        // An Alt held for a drag is not a tap of Alt: its release must leave the menu bar alone, or the
+        // next key would go to the menus.
+        case WM_SYSKEYDOWN:
+            if (wParam == VK_MENU && (lParam & 0x40000000) == 0) gWindow.altServedMouse = false;
+            break;
+        case WM_SYSCOMMAND:
+            if ((wParam & 0xFFF0) == SC_KEYMENU && lParam == 0 && gWindow.altServedMouse) {
+                gWindow.altServedMouse = false;
+                return 0;
+            }
+            break;
         case WM_DROPFILES: OpenDroppedFile(reinterpret_cast<HDROP>(wParam)); return 0;
         case WM_CLOSE:
             if (CommandAllowed(kHostCommandExit) && MaySetDocumentAside()) DestroyWindow(window);

@@ -49,6 +49,7 @@ struct HostWindowState {
     DragKind drag = kDragNone;             // what the button held down is doing
     bool dragAdds = false;                 // the press held Ctrl: a rectangle adds to the selection
     bool dragShift = false;                // the press held Shift: a click adds or removes, a drag pans
+    bool altServedMouse = false;           // the Alt held down has served a mouse press: its release arms no menu
     POINT pressAt = {0, 0};                // where it went down, in client pixels
     POINT dragAt = {0, 0};                 // where the pointer is now
     std::string statePath;                 // what lasts between sessions; empty: nothing

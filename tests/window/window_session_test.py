@@ -144,7 +144,9 @@ def centre_of(picture, matches):
     return sum(xs) // len(xs), sum(ys) // len(ys)
 
 
-class WindowSession(unittest.TestCase):
+class WindowFixture(unittest.TestCase):
+    """A display, a copy of the cube and the window's prefix with its kept state cleared, for each test."""
+
     @classmethod
     def setUpClass(cls):
         # The window's own prefix, which the first interactive run on a
@@ -220,6 +222,8 @@ class WindowSession(unittest.TestCase):
         self.display.keys(key)
         poll("the box to close", lambda: not self.display.windows("Local Vossimer"))
 
+
+class WindowSession(WindowFixture):
     def test_a_person_picks_runs_undoes_saves_and_closes(self):
         self.start("--scene", self.scene, "--interactive", "--view", "iso", "--out", self.out)
         d = self.display
