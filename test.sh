@@ -9,7 +9,19 @@ scripts/setup.sh
 
 cmake --preset native >/dev/null
 cmake --build --preset native -- -j"$(nproc)"
+# Every native benchmark is compiled (not run), beside the native tests, so
+# that none stops building unnoticed: the bench preset's benchmark programs
+# only, not its copy of the tests.
+cmake --preset bench >/dev/null
+mkdir -p build/bench
+cmake --build --preset bench --target vossimer-benchmarks -- -j"$(nproc)" >build/bench/build.log 2>&1 &
+bench_build=$!
 ctest --preset native
+if ! wait "$bench_build"; then
+  cat build/bench/build.log
+  echo "test.sh: the benchmarks do not build" >&2
+  exit 1
+fi
 
 cmake --preset windows >/dev/null
 cmake --build --preset windows -- -j"$(nproc)"

@@ -14,6 +14,7 @@
 #include "host/document/HostFaceList.h"
 #include "host/document/HostIndexSet.h"
 #include "host/document/HostLineSet.h"
+#include "host/document/HostPart.h"
 #include "interface/GeometryTypes.h"
 
 // A 4x4 matrix in the host's layout (row-major, row vectors), in doubles.
@@ -21,22 +22,25 @@ struct HostMatrix {
     double m[16];
 };
 
-// One object of the document.
+// One object of the document. Its frame is its own; its vertices, faces
+// and selection sets are parts shared with every copy of the object until
+// one of them changes (HostPart.h): write them through `edit()`.
 struct HostObject {
-    std::string name;                        // as MQObj_GetName gives it (code page 932 bytes)
-    int depth = 0;                           // 0 = top level; the parent is the nearest earlier object higher up
-    Point3 scaling{1.0f, 1.0f, 1.0f};        // local scaling
-    EulerAngles rotation{0.0f, 0.0f, 0.0f};  // local rotation, degrees
-    Point3 translation{0.0f, 0.0f, 0.0f};    // local translation
-    std::vector<Point3> vertices;            // positions in the space of the global matrices
-    HostFaceList faces;                      // vertex indices of each face, any point count
-    HostIndexSet selectedVertices;           // vertex indices
-    HostIndexSet selectedFaces;              // face indices
-    HostLineSet selectedLines;               // (face, edge): edge e runs from point e to the next
+    std::string name;                         // as MQObj_GetName gives it (code page 932 bytes)
+    int depth = 0;                            // 0 = top level; the parent is the nearest earlier object higher up
+    Point3 scaling{1.0f, 1.0f, 1.0f};         // local scaling
+    EulerAngles rotation{0.0f, 0.0f, 0.0f};   // local rotation, degrees
+    Point3 translation{0.0f, 0.0f, 0.0f};     // local translation
+    HostPart<std::vector<Point3>> vertices;   // positions in the space of the global matrices
+    HostPart<HostFaceList> faces;             // vertex indices of each face, any point count
+    HostPart<HostIndexSet> selectedVertices;  // vertex indices
+    HostPart<HostIndexSet> selectedFaces;     // face indices
+    HostPart<HostLineSet> selectedLines;      // (face, edge): edge e runs from point e to the next
 };
 
 // A document: object slots in index order (null = empty slot) and the
-// current object's index (-1 = none).
+// current object's index (-1 = none). Copying it (CopyDocument) copies
+// each object's frame and shares its parts.
 struct HostDocument {
     std::vector<std::unique_ptr<HostObject>> objects;
     int current = -1;
@@ -62,4 +66,4 @@ std::vector<HostMatrix> HostGlobalMatrices(const HostDocument& document);  // ev
 void HostWorkOutParents(const HostDocument& document, std::vector<int>* parents, std::vector<int>* subtreeEnds);
 void HostWorkOutGlobals(const HostDocument& document, const std::vector<int>& parents, int begin, int end,
                         std::vector<HostMatrix>* globals, std::vector<HostMatrix>* inverses);
-HostDocument CopyDocument(const HostDocument& document);  // a deep copy, for the picture's "before" and for undo
+HostDocument CopyDocument(const HostDocument& document);  // every object's frame copied, its parts shared

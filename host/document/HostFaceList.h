@@ -40,10 +40,11 @@ public:
     };
 
     HostFaceList() = default;
-    HostFaceList& operator=(const std::vector<std::vector<int>>& faces) {
-        clear();
+    HostFaceList(const std::vector<std::vector<int>>& faces) {
         for (const std::vector<int>& face : faces) push_back(face);
-        return *this;
+    }
+    HostFaceList(std::initializer_list<std::vector<int>> faces) {
+        for (const std::vector<int>& face : faces) push_back(face);
     }
 
     size_t size() const { return ends.size(); }
@@ -55,6 +56,8 @@ public:
     Iterator begin() const { return Iterator(this, 0); }
     Iterator end() const { return Iterator(this, int(ends.size())); }
     const std::vector<int>& allPoints() const { return points; }  // every face's indices, face after face
+    bool operator==(const HostFaceList& other) const { return ends == other.ends && points == other.points; }
+    size_t heapBytes() const { return (points.capacity() + ends.capacity()) * sizeof(int); }  // beyond the list itself
 
     void push_back(const std::vector<int>& face) {
         points.insert(points.end(), face.begin(), face.end());

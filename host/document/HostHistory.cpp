@@ -7,175 +7,178 @@ namespace {
 
 const std::string kNoLabel;
 
+// What std::make_shared allocates beside the object: the counts and the pointer to their functions.
+const size_t kControlBlockBytes = sizeof(void*) + 2 * sizeof(int);
+
 bool SameBits(const void* a, const void* b, size_t bytes) { return bytes == 0 || std::memcmp(a, b, bytes) == 0; }
 
-bool SameShape(const HistoryShape& shape, const HostObject& object) {
-    if (shape.vertices.size() != object.vertices.size() || shape.faces.size() != object.faces.size()) return false;
-    if (!SameBits(shape.vertices.data(), object.vertices.data(), shape.vertices.size() * sizeof(Point3))) return false;
-    const std::vector<int>& a = shape.faces.allPoints();
-    const std::vector<int>& b = object.faces.allPoints();
-    if (a.size() != b.size() || !SameBits(a.data(), b.data(), a.size() * sizeof(int))) return false;
-    for (size_t f = 0; f < shape.faces.size(); ++f) {
-        if (shape.faces[f].size() != object.faces[f].size()) return false;
-    }
+bool SameFrame(const HostObject& a, const HostObject& b) {
+    return a.name == b.name && a.depth == b.depth && SameBits(&a.scaling, &b.scaling, sizeof(Point3)) &&
+           SameBits(&a.rotation, &b.rotation, sizeof(EulerAngles)) &&
+           SameBits(&a.translation, &b.translation, sizeof(Point3));
+}
+
+bool SameContent(const std::vector<Point3>& a, const std::vector<Point3>& b) {
+    return a.size() == b.size() && SameBits(a.data(), b.data(), a.size() * sizeof(Point3));
+}
+bool SameContent(const HostFaceList& a, const HostFaceList& b) { return a == b; }
+bool SameContent(const HostIndexSet& a, const HostIndexSet& b) { return a == b; }
+bool SameContent(const HostLineSet& a, const HostLineSet& b) { return a == b; }
+
+// Makes `part` the one `kept` holds when they are equal; false when they differ.
+template <class T>
+bool ShareWhenEqual(HostPart<T>* part, const HostPart<T>& kept) {
+    if (part->sharedWith(kept)) return true;
+    if (!SameContent(*kept, **part)) return false;
+    *part = kept;
     return true;
 }
 
-bool SameIndices(const HostIndexSet& a, const HostIndexSet& b) {
-    if (a.size() != b.size()) return false;
-    for (int index : a) {
-        if (!b.count(index)) return false;
+template <class T>
+bool SamePart(const HostPart<T>& a, const HostPart<T>& b) {
+    return a.sharedWith(b) || SameContent(*a, *b);
+}
+
+bool SameObject(const HostObject& a, const HostObject& b) {
+    return SameFrame(a, b) && SamePart(a.vertices, b.vertices) && SamePart(a.faces, b.faces) &&
+           SamePart(a.selectedVertices, b.selectedVertices) && SamePart(a.selectedFaces, b.selectedFaces) &&
+           SamePart(a.selectedLines, b.selectedLines);
+}
+
+// What a string holds beyond itself: nothing while it fits in place.
+size_t StringHeapBytes(const std::string& text) {
+    return text.capacity() > std::string().capacity() ? text.capacity() + 1 : 0;
+}
+
+size_t HeapBytes(const std::vector<Point3>& vertices) { return vertices.capacity() * sizeof(Point3); }
+size_t HeapBytes(const HostFaceList& faces) { return faces.heapBytes(); }
+size_t HeapBytes(const HostIndexSet& set) { return set.heapBytes(); }
+size_t HeapBytes(const HostLineSet& set) { return set.heapBytes(); }
+
+// One more holder of the part: its bytes are counted when it is the first.
+template <class T>
+void HoldPart(HostHistory* history, const HostPart<T>& part) {
+    if (history->holders[part.identity()]++ == 0)
+        history->heldBytes += kControlBlockBytes + sizeof(T) + HeapBytes(*part);
+}
+
+template <class T>
+void ReleasePart(HostHistory* history, const HostPart<T>& part) {
+    const auto found = history->holders.find(part.identity());
+    if (--found->second != 0) return;
+    history->holders.erase(found);
+    history->heldBytes -= kControlBlockBytes + sizeof(T) + HeapBytes(*part);
+}
+
+size_t ObjectBytes(const HostObject& object) {
+    return kControlBlockBytes + sizeof(HostObject) + StringHeapBytes(object.name);
+}
+
+// Calls visit(part) for each of the object's parts.
+template <class Visit>
+void VisitParts(const HostObject& object, Visit visit) {
+    visit(object.vertices);
+    visit(object.faces);
+    visit(object.selectedVertices);
+    visit(object.selectedFaces);
+    visit(object.selectedLines);
+}
+
+void HoldObject(HostHistory* history, const HostObject& object) {
+    if (history->holders[&object]++ != 0) return;
+    history->heldBytes += ObjectBytes(object);
+    VisitParts(object, [history](const auto& part) { HoldPart(history, part); });
+}
+
+void ReleaseObject(HostHistory* history, const HostObject& object) {
+    const auto found = history->holders.find(&object);
+    if (--found->second != 0) return;
+    history->holders.erase(found);
+    history->heldBytes -= ObjectBytes(object);
+    VisitParts(object, [history](const auto& part) { ReleasePart(history, part); });
+}
+
+void HoldStep(HostHistory* history, const HistoryStep& step) {
+    for (const std::shared_ptr<const HostObject>& object : step.objects) {
+        if (object) HoldObject(history, *object);
     }
-    return true;
 }
 
-bool SameLines(const HostLineSet& a, const HostLineSet& b) {
-    if (a.size() != b.size()) return false;
-    for (const std::pair<int, int>& line : a) {
-        if (!b.count(line)) return false;
+void ReleaseStep(HostHistory* history, const HistoryStep& step) {
+    for (const std::shared_ptr<const HostObject>& object : step.objects) {
+        if (object) ReleaseObject(history, *object);
     }
-    return true;
 }
 
-bool SameFrame(const HistoryObject& kept, const HostObject& object) {
-    return kept.name == object.name && kept.depth == object.depth &&
-           SameBits(&kept.scaling, &object.scaling, sizeof(Point3)) &&
-           SameBits(&kept.rotation, &object.rotation, sizeof(EulerAngles)) &&
-           SameBits(&kept.translation, &object.translation, sizeof(Point3));
-}
-
-size_t ShapeBytes(const HistoryShape& shape) {
-    return shape.vertices.size() * sizeof(Point3) + shape.faces.allPoints().size() * sizeof(int) +
-           shape.faces.size() * sizeof(int);
-}
-
-// A flag per index up to the largest.
-size_t IndexBytes(const HostIndexSet& set) {
-    size_t bytes = 0;
-    for (int index : set) bytes = size_t(index) + 1;
-    return bytes;
-}
-
-// A key in the vector and two slots in the table, which is at most half full.
-size_t LineBytes(const HostLineSet& set) { return set.size() * 3 * sizeof(uint64_t); }
-
-size_t ObjectBytes(const HistoryObject& object, const HistoryObject* before) {
-    size_t bytes = sizeof(HistoryObject) + object.name.size();
-    if (!before || before->shape != object.shape) bytes += ShapeBytes(*object.shape);
-    if (!before || before->selectedVertices != object.selectedVertices) bytes += IndexBytes(*object.selectedVertices);
-    if (!before || before->selectedFaces != object.selectedFaces) bytes += IndexBytes(*object.selectedFaces);
-    if (!before || before->selectedLines != object.selectedLines) bytes += LineBytes(*object.selectedLines);
-    return bytes;
-}
-
-// The bytes of `step`'s parts that `before` (null: none) does not hold in the same slot.
-size_t OwnBytes(const HistoryStep& step, const HistoryStep* before) {
-    size_t bytes = 0;
-    for (size_t i = 0; i < step.objects.size(); ++i) {
-        if (!step.objects[i]) continue;
-        const HistoryObject* previous =
-            before && i < before->objects.size() && before->objects[i] ? before->objects[i].get() : nullptr;
-        bytes += ObjectBytes(*step.objects[i], previous);
+// The object as a step holds it: the one `previous` (null: none) holds when they are equal, else a copy
+// sharing every part with the document, or with `previous` where they are equal.
+std::shared_ptr<const HostObject> KeepObject(const HostObject& object, const std::shared_ptr<const HostObject>& previous) {
+    if (previous && SameObject(*previous, object)) return previous;
+    std::shared_ptr<HostObject> kept = std::make_shared<HostObject>(object);
+    if (previous) {
+        ShareWhenEqual(&kept->vertices, previous->vertices);
+        ShareWhenEqual(&kept->faces, previous->faces);
+        ShareWhenEqual(&kept->selectedVertices, previous->selectedVertices);
+        ShareWhenEqual(&kept->selectedFaces, previous->selectedFaces);
+        ShareWhenEqual(&kept->selectedLines, previous->selectedLines);
     }
-    return bytes;
-}
-
-// The object as a step holds it, sharing each part with `previous` (null: none) where they are equal.
-std::unique_ptr<HistoryObject> KeepObject(const HostObject& object, const HistoryObject* previous) {
-    std::unique_ptr<HistoryObject> kept = std::make_unique<HistoryObject>();
-    kept->name = object.name;
-    kept->depth = object.depth;
-    kept->scaling = object.scaling;
-    kept->rotation = object.rotation;
-    kept->translation = object.translation;
-    if (previous && SameShape(*previous->shape, object)) {
-        kept->shape = previous->shape;
-    } else {
-        std::shared_ptr<HistoryShape> shape = std::make_shared<HistoryShape>();
-        shape->vertices = object.vertices;
-        shape->faces = object.faces;
-        kept->shape = std::move(shape);
-    }
-    kept->selectedVertices = previous && SameIndices(*previous->selectedVertices, object.selectedVertices)
-                                 ? previous->selectedVertices
-                                 : std::make_shared<const HostIndexSet>(object.selectedVertices);
-    kept->selectedFaces = previous && SameIndices(*previous->selectedFaces, object.selectedFaces)
-                              ? previous->selectedFaces
-                              : std::make_shared<const HostIndexSet>(object.selectedFaces);
-    kept->selectedLines = previous && SameLines(*previous->selectedLines, object.selectedLines)
-                              ? previous->selectedLines
-                              : std::make_shared<const HostLineSet>(object.selectedLines);
     return kept;
+}
+
+const std::shared_ptr<const HostObject>& SlotOf(const HistoryStep* step, size_t slot) {
+    static const std::shared_ptr<const HostObject> none;
+    return step && slot < step->objects.size() ? step->objects[slot] : none;
 }
 
 HistoryStep KeepDocument(const HostDocument& document, const HistoryStep* previous, const std::string& label) {
     HistoryStep step;
     step.label = label;
     step.current = document.current;
+    step.objects.reserve(document.objects.size());
     for (size_t i = 0; i < document.objects.size(); ++i) {
         const HostObject* object = document.objects[i].get();
-        const HistoryObject* before =
-            previous && i < previous->objects.size() && previous->objects[i] ? previous->objects[i].get() : nullptr;
-        step.objects.push_back(object ? KeepObject(*object, before) : nullptr);
+        step.objects.push_back(object ? KeepObject(*object, SlotOf(previous, i)) : nullptr);
     }
-    step.ownBytes = OwnBytes(step, previous);
     return step;
 }
 
-bool SameDocument(const HistoryStep& step, const HostDocument& document) {
-    if (step.current != document.current || step.objects.size() != document.objects.size()) return false;
-    for (size_t i = 0; i < step.objects.size(); ++i) {
-        const HistoryObject* kept = step.objects[i].get();
-        const HostObject* object = document.objects[i].get();
-        if (!kept || !object) {
-            if (kept || object) return false;
-            continue;
-        }
-        if (!SameFrame(*kept, *object) || !SameShape(*kept->shape, *object) ||
-            !SameIndices(*kept->selectedVertices, object->selectedVertices) ||
-            !SameIndices(*kept->selectedFaces, object->selectedFaces) ||
-            !SameLines(*kept->selectedLines, object->selectedLines)) {
-            return false;
-        }
-    }
-    return true;
-}
+// Whether a step kept from the document is the step before it: the same objects in every slot.
+bool SameStep(const HistoryStep& a, const HistoryStep& b) { return a.current == b.current && a.objects == b.objects; }
 
 void RestoreStep(const HistoryStep& step, HostDocument* document) {
     HostDocument restored;
     restored.current = step.current;
-    for (const std::unique_ptr<HistoryObject>& kept : step.objects) {
-        if (!kept) {
-            restored.objects.push_back(nullptr);
-            continue;
-        }
-        std::unique_ptr<HostObject> object = std::make_unique<HostObject>();
-        object->name = kept->name;
-        object->depth = kept->depth;
-        object->scaling = kept->scaling;
-        object->rotation = kept->rotation;
-        object->translation = kept->translation;
-        object->vertices = kept->shape->vertices;
-        object->faces = kept->shape->faces;
-        object->selectedVertices = *kept->selectedVertices;
-        object->selectedFaces = *kept->selectedFaces;
-        object->selectedLines = *kept->selectedLines;
-        restored.objects.push_back(std::move(object));
+    restored.objects.reserve(step.objects.size());
+    for (const std::shared_ptr<const HostObject>& kept : step.objects) {
+        restored.objects.push_back(kept ? std::make_unique<HostObject>(*kept) : nullptr);
     }
     *document = std::move(restored);
+}
+
+// What the step the document is at holds is worked out only when the whole is past the limit.
+bool OverLimits(const HostHistory& history) {
+    if (history.steps.size() > history.stepLimit) return true;
+    return HistoryBytes(history) > history.byteLimit && HistoryBytesBeyond(history) > history.byteLimit;
 }
 
 // Drops the oldest steps, then the farthest undone ones, until the history fits its limits; the
 // step the document is at always stays.
 void Trim(HostHistory* history) {
-    while (history->position > 0 &&
-           (HistoryBytes(*history) > history->byteLimit || history->steps.size() > history->stepLimit)) {
+    while (history->position > 0 && OverLimits(*history)) {
+        ReleaseStep(history, history->steps.front());
         history->steps.erase(history->steps.begin());
         --history->position;
-        history->steps[0].ownBytes = OwnBytes(history->steps[0], nullptr);
     }
-    while (history->steps.size() > history->position + 1 &&
-           (HistoryBytes(*history) > history->byteLimit || history->steps.size() > history->stepLimit)) {
+    while (history->steps.size() > history->position + 1 && OverLimits(*history)) {
+        ReleaseStep(history, history->steps.back());
+        history->steps.pop_back();
+    }
+}
+
+// Drops the steps after the current one.
+void DropRedo(HostHistory* history) {
+    while (history->steps.size() > history->position + 1) {
+        ReleaseStep(history, history->steps.back());
         history->steps.pop_back();
     }
 }
@@ -183,15 +186,34 @@ void Trim(HostHistory* history) {
 }  // namespace
 
 size_t HistoryBytes(const HostHistory& history) {
-    size_t bytes = 0;
-    for (const HistoryStep& step : history.steps) bytes += step.ownBytes;
+    size_t bytes = history.heldBytes + history.steps.capacity() * sizeof(HistoryStep);
+    for (const HistoryStep& step : history.steps) {
+        bytes += StringHeapBytes(step.label) + StringHeapBytes(step.file) +
+                 step.objects.capacity() * sizeof(std::shared_ptr<const HostObject>);
+    }
+    // The table of holders: a node per entry (the entry and the link to the next) and the buckets.
+    bytes += history.holders.size() * (sizeof(void*) + sizeof(std::pair<const void*, size_t>)) +
+             history.holders.bucket_count() * sizeof(void*);
     return bytes;
+}
+
+size_t HistoryStepBytes(const HostHistory& history, size_t step) {
+    HostHistory alone;
+    HoldStep(&alone, history.steps[step]);
+    return alone.heldBytes;
+}
+
+size_t HistoryBytesBeyond(const HostHistory& history) {
+    return history.steps.empty() ? 0 : HistoryBytes(history) - HistoryStepBytes(history, history.position);
 }
 
 void StartHistory(HostHistory* history, const HostDocument& document, const std::string& label) {
     history->steps.clear();
+    history->holders.clear();
+    history->heldBytes = 0;
     history->steps.push_back(KeepDocument(document, nullptr, label));
     history->steps.back().id = ++history->lastId;
+    HoldStep(history, history->steps.back());
     history->position = 0;
 }
 
@@ -200,11 +222,11 @@ bool RecordHistoryStep(HostHistory* history, const HostDocument& document, const
         StartHistory(history, document, label);
         return true;
     }
-    const HistoryStep& current = history->steps[history->position];
-    if (SameDocument(current, document)) return false;
-    HistoryStep step = KeepDocument(document, &current, label);
+    HistoryStep step = KeepDocument(document, &history->steps[history->position], label);
+    if (SameStep(step, history->steps[history->position])) return false;
     step.id = ++history->lastId;
-    history->steps.resize(history->position + 1);
+    DropRedo(history);
+    HoldStep(history, step);
     history->steps.push_back(std::move(step));
     ++history->position;
     Trim(history);

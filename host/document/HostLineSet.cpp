@@ -71,10 +71,18 @@ bool HostLineSet::erase(std::pair<int, int> line) {
 }
 
 void HostLineSet::clear() {
-    keys.clear();
-    recent.clear();
-    slots.clear();
+    keys = std::vector<uint64_t>();
+    recent = std::vector<uint64_t>();
+    slots = std::vector<uint64_t>();
     holdsEmptySlotKey = false;
+}
+
+bool HostLineSet::operator==(const HostLineSet& other) const {
+    if (size() != other.size()) return false;
+    for (const std::pair<int, int>& line : other) {
+        if (!count(line)) return false;
+    }
+    return true;
 }
 
 void HostLineSet::reserve(size_t lines) {

@@ -55,6 +55,8 @@ public:
         const uint64_t* recentEnd;
     };
 
+    using key_type = std::pair<int, int>;
+
     HostLineSet() = default;
     HostLineSet(std::initializer_list<std::pair<int, int>> lines) { *this = lines; }
     HostLineSet& operator=(std::initializer_list<std::pair<int, int>> lines);
@@ -65,7 +67,11 @@ public:
     size_t size() const { return keys.size() + recent.size(); }
     bool empty() const { return keys.empty() && recent.empty(); }
     void clear();
-    void reserve(size_t lines);  // room for that many pairs without growing
+    void reserve(size_t lines);                       // room for that many pairs without growing
+    bool operator==(const HostLineSet& other) const;  // the same pairs, however they came
+    size_t heapBytes() const {                        // what the set holds beyond itself
+        return (keys.capacity() + recent.capacity() + slots.capacity()) * sizeof(uint64_t);
+    }
     Iterator begin() const { return Iterator(keys.data(), KeysEnd(), recent.data(), RecentEnd()); }
     Iterator end() const { return Iterator(KeysEnd(), KeysEnd(), RecentEnd(), RecentEnd()); }
 

@@ -35,6 +35,26 @@ bool InRange(const HostObject& object, const ElementRef& element) {
     return false;
 }
 
+// Selects or deselects one index, writing the set only when it changes.
+bool SetIndexSelected(HostPart<HostIndexSet>* set, int index, bool selected) {
+    if ((set->count(index) != 0) == selected) return false;
+    if (selected) {
+        set->edit().insert(index);
+    } else {
+        set->edit().erase(index);
+    }
+    return true;
+}
+
+// Adds every index in [0, count) in one pass over the set's words, without first copying a set others hold.
+bool SelectIndices(HostPart<HostIndexSet>* set, int count) {
+    HostIndexSet all = **set;
+    all.insertAll(count);
+    if (all == **set) return false;
+    *set = std::move(all);
+    return true;
+}
+
 }  // namespace
 
 const char* SelectionKindName(SelectionKind kind) {
@@ -97,26 +117,18 @@ bool SetElementSelected(HostDocument* document, const ElementRef& element, bool 
     HostObject* object = ObjectAt(document, element.object);
     if (!object || !InRange(*object, element)) return false;
     switch (element.kind) {
-        case kSelectVertices:
-            if (!selected) return object->selectedVertices.erase(element.index);
-            if (object->selectedVertices.count(element.index)) return false;
-            object->selectedVertices.insert(element.index);
-            return true;
-        case kSelectFaces:
-            if (!selected) return object->selectedFaces.erase(element.index);
-            if (object->selectedFaces.count(element.index)) return false;
-            object->selectedFaces.insert(element.index);
-            return true;
+        case kSelectVertices: return SetIndexSelected(&object->selectedVertices, element.index, selected);
+        case kSelectFaces: return SetIndexSelected(&object->selectedFaces, element.index, selected);
         case kSelectLines: {
             if (selected) {
                 if (IsElementSelected(*document, element)) return false;
-                return object->selectedLines.insert({element.index, element.edge});
+                return object->selectedLines.edit().insert({element.index, element.edge});
             }
             int a = 0, b = 0;
             EdgeEnds(*object, element.index, element.edge, &a, &b);
             bool changed = false;
             for (const std::pair<int, int>& line : EdgeOccurrences(*object, a, b)) {
-                changed = object->selectedLines.erase(line) || changed;
+                if (object->selectedLines.count(line)) changed = object->selectedLines.edit().erase(line);
             }
             return changed;
         }
@@ -131,44 +143,32 @@ bool ToggleElement(HostDocument* document, const ElementRef& element) {
 }
 
 bool SelectEveryElement(HostObject* object, SelectionKind kind) {
-    bool changed = false;
     switch (kind) {
-        case kSelectVertices:
-            for (int v = 0; v < int(object->vertices.size()); ++v) {
-                if (object->selectedVertices.count(v)) continue;
-                object->selectedVertices.insert(v);
-                changed = true;
-            }
-            break;
-        case kSelectFaces:
-            for (int f = 0; f < int(object->faces.size()); ++f) {
-                if (object->selectedFaces.count(f)) continue;
-                object->selectedFaces.insert(f);
-                changed = true;
-            }
-            break;
+        case kSelectVertices: return SelectIndices(&object->selectedVertices, int(object->vertices.size()));
+        case kSelectFaces: return SelectIndices(&object->selectedFaces, int(object->faces.size()));
         case kSelectLines: {
+            bool changed = false;
             std::set<std::pair<int, int>> selected = SelectedEdges(*object);
             for (int f = 0; f < int(object->faces.size()); ++f) {
                 const int points = int(object->faces[size_t(f)].size());
                 for (int e = 0; e < points; ++e) {
                     std::pair<int, int> vertices;
                     if (!EdgeVertices(*object, f, e, &vertices) || !selected.insert(vertices).second) continue;
-                    object->selectedLines.insert({f, e});
+                    object->selectedLines.edit().insert({f, e});
                     changed = true;
                 }
             }
-            break;
+            return changed;
         }
     }
-    return changed;
+    return false;
 }
 
 bool ClearObjectSelection(HostObject* object) {
     const bool any = !object->selectedVertices.empty() || !object->selectedFaces.empty() || !object->selectedLines.empty();
-    object->selectedVertices.clear();
-    object->selectedFaces.clear();
-    object->selectedLines.clear();
+    object->selectedVertices.reset();
+    object->selectedFaces.reset();
+    object->selectedLines.reset();
     return any;
 }
 

@@ -175,10 +175,16 @@ bool ApplyCommandLineSelection(const CommandLineSelection& selection, NameToHost
         }
         HostObject& object = *document->objects[index];
         if (!CheckRequest(request, option, object, error)) return false;
-        HostIndexSet& indices = request.kind == SelectionRequest::Vertices ? object.selectedVertices : object.selectedFaces;
-        for (const int i : request.indices) indices.insert(i);
-        object.selectedLines.reserve(object.selectedLines.size() + request.lines.size());
-        for (const std::pair<int, int>& line : request.lines) object.selectedLines.insert(line);
+        if (!request.indices.empty()) {
+            HostIndexSet& indices =
+                (request.kind == SelectionRequest::Vertices ? object.selectedVertices : object.selectedFaces).edit();
+            for (const int i : request.indices) indices.insert(i);
+        }
+        if (!request.lines.empty()) {
+            HostLineSet& lines = object.selectedLines.edit();
+            lines.reserve(lines.size() + request.lines.size());
+            for (const std::pair<int, int>& line : request.lines) lines.insert(line);
+        }
     }
     return true;
 }

@@ -538,15 +538,17 @@ size_t CollectPart(const ObjBuild& build, const std::vector<char>& usedByFace, s
 void CopyPart(const ObjBuild& build, size_t firstFace, size_t endFace, size_t points, std::vector<int>* used,
               std::vector<int>* position, HostObject* object) {
     std::sort(used->begin(), used->end());
-    object->vertices.reserve(used->size());
+    std::vector<Point3>& vertices = object->vertices.edit();
+    vertices.reserve(used->size());
     for (size_t i = 0; i < used->size(); ++i) {
         (*position)[(*used)[i]] = int(i);
-        object->vertices.push_back(build.vertices[(*used)[i]]);
+        vertices.push_back(build.vertices[(*used)[i]]);
     }
-    object->faces.reserve(endFace - firstFace, points);
+    HostFaceList& faces = object->faces.edit();
+    faces.reserve(endFace - firstFace, points);
     for (size_t f = firstFace; f < endFace; ++f) {
-        for (const int vertex : build.faces[f]) object->faces.addPoint((*position)[vertex]);
-        object->faces.endFace();
+        for (const int vertex : build.faces[f]) faces.addPoint((*position)[vertex]);
+        faces.endFace();
     }
 }
 

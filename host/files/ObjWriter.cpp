@@ -71,7 +71,7 @@ bool ObjText(const HostDocument& document, NameConversion toUtf8, std::string* t
         if (!object) continue;
         ++objects;
         bound += 16 + object->name.size() * 3 + object->vertices.size() * (4 + 3 * 16) + object->faces.size() * 3 +
-                 object->faces.allPoints().size() * 12;
+                 object->faces->allPoints().size() * 12;
         for (size_t v = 0; v < object->vertices.size(); ++v) {
             const Point3& vertex = object->vertices[v];
             if (std::isfinite(vertex.x) && std::isfinite(vertex.y) && std::isfinite(vertex.z)) continue;

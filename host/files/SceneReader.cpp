@@ -485,8 +485,9 @@ public:
             case Slot::Triple: {
                 const Field field = stack.back().pending;
                 if (stack.back().kind == Kind::Vertices) {
-                    object->vertices.emplace_back();
-                    target = &object->vertices.back().x;
+                    std::vector<Point3>& vertices = object->vertices.edit();
+                    vertices.emplace_back();
+                    target = &vertices.back().x;
                 } else {
                     target = field == Field::Scaling    ? &object->scaling.x
                              : field == Field::Rotation ? &object->rotation.yaw
@@ -511,7 +512,7 @@ public:
         const Frame& top = stack.back();
         if (top.kind == Kind::Floats && top.count != 3) return Fail(Path() + At(0), "expected an array of 3 numbers");
         if (top.kind == Kind::Line && top.count != 2) return Fail(Path() + At(0), "expected [face, edge]");
-        if (top.kind == Kind::Face) object->faces.endFace();
+        if (top.kind == Kind::Face) object->faces.edit().endFace();
         return Close();
     }
 
@@ -595,7 +596,7 @@ private:
                 } else if (value >= int(object->vertices.size())) {
                     return Fail(Location(0), OutOfRange(value, int(object->vertices.size()), "vertices"));
                 }
-                object->faces.addPoint(value);
+                object->faces.edit().addPoint(value);
                 break;
             case Kind::Indices: {
                 const Field bound = selectingVertices ? Field::Vertices : Field::Faces;
@@ -607,7 +608,7 @@ private:
                 const int count = selectingVertices ? int(object->vertices.size()) : int(object->faces.size());
                 if (value >= count)
                     return Fail(Location(0), OutOfRange(value, count, selectingVertices ? "vertices" : "faces"));
-                (selectingVertices ? object->selectedVertices : object->selectedFaces).insert(value);
+                (selectingVertices ? object->selectedVertices : object->selectedFaces).edit().insert(value);
                 break;
             }
             default:
@@ -627,7 +628,7 @@ private:
                 } else {
                     const int edges = int(object->faces[lineFace].size());
                     if (value >= edges) return Fail(Location(0), OutOfRange(value, edges, "edges"));
-                    object->selectedLines.insert({lineFace, value});
+                    object->selectedLines.edit().insert({lineFace, value});
                 }
         }
         return Done();
@@ -695,10 +696,13 @@ private:
                 return Fail(lineAt + "[1]" + AtOffset(line.edgeOffset), OutOfRange(line.edge, edges, "edges"));
             }
         }
-        for (int index : pending.vertices) object->selectedVertices.insert(index);
-        for (int index : pending.faces) object->selectedFaces.insert(index);
-        object->selectedLines.reserve(object->selectedLines.size() + pending.lines.size());
-        for (const PendingLine& line : pending.lines) object->selectedLines.insert({line.face, line.edge});
+        for (int index : pending.vertices) object->selectedVertices.edit().insert(index);
+        for (int index : pending.faces) object->selectedFaces.edit().insert(index);
+        if (!pending.lines.empty()) {
+            HostLineSet& lines = object->selectedLines.edit();
+            lines.reserve(lines.size() + pending.lines.size());
+            for (const PendingLine& line : pending.lines) lines.insert({line.face, line.edge});
+        }
         WarnOfDepth();
         previous = int(document->objects.size()) - 1;
         return true;

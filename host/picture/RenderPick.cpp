@@ -208,7 +208,7 @@ bool SelectInRectangle(HostObject* object, const RenderCamera& camera, ScreenPoi
     if (kind == kSelectVertices) {
         for (int v = 0; v < count; ++v) {
             if (!inside[size_t(v)] || object->selectedVertices.count(v)) continue;
-            object->selectedVertices.insert(v);
+            object->selectedVertices.edit().insert(v);
             changed = true;
         }
         return changed;
@@ -221,7 +221,7 @@ bool SelectInRectangle(HostObject* object, const RenderCamera& camera, ScreenPoi
             if (points < 3 || !std::all_of(face.begin(), face.end(), enclosed) || object->selectedFaces.count(f)) {
                 continue;
             }
-            object->selectedFaces.insert(f);
+            object->selectedFaces.edit().insert(f);
             changed = true;
             continue;
         }
@@ -230,7 +230,7 @@ bool SelectInRectangle(HostObject* object, const RenderCamera& camera, ScreenPoi
             std::pair<int, int> vertices;
             if (!enclosed(face[size_t(e)]) || !enclosed(face[size_t((e + 1) % points)])) continue;
             if (!EdgeVertices(*object, f, e, &vertices) || !edges.insert(vertices).second) continue;
-            object->selectedLines.insert({f, e});
+            object->selectedLines.edit().insert({f, e});
             changed = true;
         }
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -34,15 +35,43 @@ struct WindowPainter {
     bool quit = false;
     std::shared_ptr<const HostDocument> document;  // the snapshot the next frame shows
     WindowView view;                               // and its view
-    unsigned long asked = 0;                       // requests made; a frame answers the newest
+    unsigned long asked = 0;                       // frames asked for; a frame answers the newest
+    bool documentWaits = false;                    // `document` came after the frame asked for last
     std::unique_ptr<WindowFrame> shown;            // the newest painted frame
     unsigned long blitted = 0;                     // the request the frame blitted last answered
 };
 
 WindowPainter gPainter;
 
+bool SameView(const WindowView& a, const WindowView& b) {
+    return a.azimuth == b.azimuth && a.elevation == b.elevation && a.zoom == b.zoom && a.width == b.width &&
+           a.height == b.height && a.fixedCamera == b.fixedCamera &&
+           std::memcmp(&a.camera, &b.camera, sizeof(RenderCamera)) == 0;
+}
+
+// Whether two snapshots put every vertex in the same place: the same vertices in each slot, the same frames.
+bool SameGeometry(const HostDocument& a, const HostDocument& b) {
+    if (a.objects.size() != b.objects.size()) return false;
+    for (size_t i = 0; i < a.objects.size(); ++i) {
+        const HostObject* x = a.objects[i].get();
+        const HostObject* y = b.objects[i].get();
+        if (!x || !y) {
+            if (x || y) return false;
+            continue;
+        }
+        if (!x->vertices.sharedWith(y->vertices) || x->depth != y->depth ||
+            std::memcmp(&x->scaling, &y->scaling, sizeof(Point3)) != 0 ||
+            std::memcmp(&x->rotation, &y->rotation, sizeof(EulerAngles)) != 0 ||
+            std::memcmp(&x->translation, &y->translation, sizeof(Point3)) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void Paint() {
-    // Kept between frames while the snapshot stays: the scene over it and its caption.
+    // Kept between frames while the snapshot stays: the scene over it and its caption. The scene's extent (a
+    // pass over every vertex) is kept while only the selection changes.
     std::shared_ptr<const HostDocument> document;
     RenderScene scene;
     std::vector<std::string> caption;
@@ -54,15 +83,18 @@ void Paint() {
         if (gPainter.quit) return;
         const unsigned long asked = gPainter.asked;
         const WindowView view = gPainter.view;
+        const long long start = CounterNow();
         if (document != gPainter.document) {
+            const std::shared_ptr<const HostDocument> before = std::move(document);
             document = gPainter.document;
             guard.unlock();
-            scene = BuildRenderScene(*document, SceneExtent({document.get()}));
+            const RenderExtent extent =
+                before && SameGeometry(*before, *document) ? scene.extent : SceneExtent({document.get()});
+            scene = BuildRenderScene(*document, extent);
             caption = DocumentCaption(*document, Utf8FromCodePage932, *gPainter.captionWords);
         } else {
             guard.unlock();
         }
-        const long long start = CounterNow();
         auto painted = std::make_unique<WindowFrame>();
         painted->asked = asked;
         if (view.width > 0 && view.height > 0) {
@@ -103,6 +135,7 @@ void StopWindowPainter() {
     gPainter.shown.reset();
     gPainter.document.reset();
     gPainter.asked = 0;
+    gPainter.documentWaits = false;
     gPainter.blitted = 0;
     gPainter.window = nullptr;
 }
@@ -111,13 +144,15 @@ void ShowWindowDocument(const HostDocument& document) {
     auto snapshot = std::make_shared<const HostDocument>(CopyDocument(document));
     std::lock_guard<std::mutex> guard(gPainter.lock);
     gPainter.document = std::move(snapshot);
-    ++gPainter.asked;
-    gPainter.wake.notify_all();
+    gPainter.documentWaits = true;
 }
 
 void AskWindowFrame(const WindowView& view) {
     std::lock_guard<std::mutex> guard(gPainter.lock);
+    // The frame asked for last shows this already: asking again would paint the same frame twice.
+    if (gPainter.asked != 0 && !gPainter.documentWaits && SameView(view, gPainter.view)) return;
     gPainter.view = view;
+    gPainter.documentWaits = false;
     ++gPainter.asked;
     gPainter.wake.notify_all();
 }

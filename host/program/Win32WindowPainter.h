@@ -1,6 +1,8 @@
 // The host window's pictures, painted on a thread of their own so that the
 // menus never wait for a frame: the window hands over a snapshot of its
-// document when the document changes and the view when the view changes;
+// document when the document changes (a copy of each object's frame that
+// shares its vertices, faces and selection with the document and the
+// history: HostPart.h) and the view when the view changes;
 // the painter keeps the snapshot's scene between frames, paints the newest
 // view asked for (skipping those overtaken meanwhile) with the same
 // rasteriser as --render, and posts kWindowFrameMessage when a frame is
@@ -25,9 +27,12 @@ struct WindowView {
 
 // The thread, posting to `window` (an HWND), its captions in those words.
 void StartWindowPainter(void* window, const CaptionWords& captionWords);
-void StopWindowPainter();                               // ends the thread after its frame; frees the frames
-void ShowWindowDocument(const HostDocument& document);  // a copy of it is what the next frames show
-void AskWindowFrame(const WindowView& view);            // a frame of the view, painted as soon as the thread is free
+void StopWindowPainter();  // ends the thread after its frame; frees the frames
+// What the frames asked for from now on show: its objects, parts shared. It waits for the next AskWindowFrame.
+void ShowWindowDocument(const HostDocument& document);
+// A frame of the view (and of the document shown last), painted as soon as the thread is free; nothing when the
+// frame asked for last shows both already.
+void AskWindowFrame(const WindowView& view);
 // Blits the newest frame at the client's top left, the rest white; false when there is none yet.
 bool BlitWindowFrame(void* dc, int width, int height);
 bool WindowFrameCurrent();                 // the frame blitted last shows the document and the view asked for last

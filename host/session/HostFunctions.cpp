@@ -241,7 +241,7 @@ void VOSSIMER_CALL MQObj_SetVertex(ObjectHandle obj, int vertexIndex, const Poin
     if (gHostSession.logVertexCalls) Log("MQObj_SetVertex", object, -1, &in->x, 3);
     if (!object || !VertexInRange(object, vertexIndex, "MQObj_SetVertex")) return;
     CheckFinite("MQObj_SetVertex", object, "vertex", vertexIndex, &in->x, 3);
-    object->vertices[vertexIndex] = *in;
+    object->vertices.edit()[vertexIndex] = *in;
 }
 
 int VOSSIMER_CALL MQObj_GetFaceCount(ObjectHandle obj) {

@@ -21,10 +21,10 @@ HostObject* AddObject(HostDocument* document, const std::string& name, int depth
 HostObject* AddCube(HostDocument* document, const std::string& name, int depth) {
     HostObject* cube = AddObject(document, name, depth);
     for (int i = 0; i < 8; ++i)
-        cube->vertices.push_back(Point3{i & 1 ? 1.0f : -1.0f, i & 2 ? 1.0f : -1.0f, i & 4 ? 1.0f : -1.0f});
+        cube->vertices.edit().push_back(Point3{i & 1 ? 1.0f : -1.0f, i & 2 ? 1.0f : -1.0f, i & 4 ? 1.0f : -1.0f});
     const std::vector<std::vector<int>> faces = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
                                                  {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
-    for (const std::vector<int>& face : faces) cube->faces.push_back(face);
+    for (const std::vector<int>& face : faces) cube->faces.edit().push_back(face);
     return cube;
 }
 
@@ -34,11 +34,11 @@ HostObject* AddPolygon(HostDocument* document, const std::string& name, int poin
     std::vector<int> face;
     for (int i = 0; i < points; ++i) {
         const double angle = 2.0 * 3.14159265358979 * i / (points > 2 ? points : 3);
-        polygon->vertices.push_back(Point3{float(std::cos(angle)), 0.5f, float(std::sin(angle))});
+        polygon->vertices.edit().push_back(Point3{float(std::cos(angle)), 0.5f, float(std::sin(angle))});
         face.push_back(i);
     }
-    polygon->faces.push_back(face);
-    polygon->selectedFaces.insert(0);
+    polygon->faces.edit().push_back(face);
+    polygon->selectedFaces.edit().insert(0);
     return polygon;
 }
 
@@ -47,26 +47,27 @@ void AddSeamPolygon(HostDocument* document) {
     HostObject* square = AddObject(document, "seam", 0);
     for (float size : {2.0f, 1.0f}) {
         for (const Point3& corner : {Point3{-1, 0, -1}, Point3{1, 0, -1}, Point3{1, 0, 1}, Point3{-1, 0, 1}}) {
-            square->vertices.push_back(Point3{corner.x * size, 0.0f, corner.z * size});
+            square->vertices.edit().push_back(Point3{corner.x * size, 0.0f, corner.z * size});
         }
     }
-    square->faces.push_back(std::vector<int>{0, 1, 2, 3, 0, 4, 7, 6, 5, 4});
-    square->selectedFaces.insert(0);
-    square->selectedLines.insert({0, 4});
-    square->selectedVertices.insert(4);
+    square->faces.edit().push_back(std::vector<int>{0, 1, 2, 3, 0, 4, 7, 6, 5, 4});
+    square->selectedFaces.edit().insert(0);
+    square->selectedLines.edit().insert({0, 4});
+    square->selectedVertices.edit().insert(4);
 }
 
 HostObject* AddGrid(HostDocument* document, const std::string& name, int side) {
     HostObject* grid = AddObject(document, name, 0);
     for (int row = 0; row < side; ++row) {
         for (int column = 0; column < side; ++column) {
-            grid->vertices.push_back(Point3{float(column) * 0.1f, float((row * 7 + column * 3) % 5) * 0.01f, float(row) * 0.1f});
+            grid->vertices.edit().push_back(
+                Point3{float(column) * 0.1f, float((row * 7 + column * 3) % 5) * 0.01f, float(row) * 0.1f});
         }
     }
     for (int row = 0; row + 1 < side; ++row) {
         for (int column = 0; column + 1 < side; ++column) {
             const int at = row * side + column;
-            grid->faces.push_back(std::vector<int>{at, at + side, at + side + 1, at + 1});
+            grid->faces.edit().push_back(std::vector<int>{at, at + side, at + side + 1, at + 1});
         }
     }
     return grid;
@@ -118,7 +119,7 @@ void BuildRandomDocument(DocumentChoices* in, const RandomDocumentLimits& limits
             object->translation = PickPoint(in, 10.0f, wild);
         }
         const int vertices = Pick(in, 0, limits.vertices);
-        for (int v = 0; v < vertices; ++v) object->vertices.push_back(PickPoint(in, 10.0f, wild));
+        for (int v = 0; v < vertices; ++v) object->vertices.edit().push_back(PickPoint(in, 10.0f, wild));
         const int faces = Pick(in, 0, limits.faces);
         for (int f = 0; f < faces; ++f) {
             std::vector<int> face(Pick(in, 0, limits.facePoints));
@@ -127,13 +128,13 @@ void BuildRandomDocument(DocumentChoices* in, const RandomDocumentLimits& limits
                 index = Pick(in, 0, 15) == 0 ? Pick(in, -2, vertices + 2) : Pick(in, 0, vertices > 0 ? vertices - 1 : 0);
             }
             for (int e = 0; e < int(face.size()); ++e) {
-                if (Pick(in, 0, 3) == 0) object->selectedLines.insert({f, e});
+                if (Pick(in, 0, 3) == 0) object->selectedLines.edit().insert({f, e});
             }
-            if (Pick(in, 0, 2) == 0) object->selectedFaces.insert(f);
-            object->faces.push_back(face);
+            if (Pick(in, 0, 2) == 0) object->selectedFaces.edit().insert(f);
+            object->faces.edit().push_back(face);
         }
         for (int v = 0; v < vertices; ++v) {
-            if (Pick(in, 0, 2) == 0) object->selectedVertices.insert(v);
+            if (Pick(in, 0, 2) == 0) object->selectedVertices.edit().insert(v);
         }
     }
     switch (Pick(in, 0, 5)) {
@@ -175,7 +176,7 @@ std::vector<NamedDocument> ValidatorDocuments(uint64_t seed, int strictness) {
         parent->scaling = Point3{2.0f, 1.0f, 1.0f};
         HostObject* child = AddCube(&d, "child", 1);
         child->translation = Point3{0.0f, 3.0f, 0.0f};
-        child->selectedFaces.insert(3);
+        child->selectedFaces.edit().insert(3);
         AddCube(&d, "grandchild", 2)->translation = Point3{1.0f, 1.0f, 1.0f};
         AddCube(&d, "sibling", 0);
         d.current = 1;
@@ -186,11 +187,11 @@ std::vector<NamedDocument> ValidatorDocuments(uint64_t seed, int strictness) {
         HostDocument& d = Named(&documents, selections[kind]).document;
         HostObject* cube = AddCube(&d, "cube", 0);
         if (kind == 0 || kind == 3) {
-            cube->selectedVertices.insert(0);
-            cube->selectedVertices.insert(6);
+            cube->selectedVertices.edit().insert(0);
+            cube->selectedVertices.edit().insert(6);
         }
-        if (kind == 1 || kind == 3) cube->selectedLines.insert({2, 1});
-        if (kind == 2 || kind == 3) cube->selectedFaces.insert(5);
+        if (kind == 1 || kind == 3) cube->selectedLines.edit().insert({2, 1});
+        if (kind == 2 || kind == 3) cube->selectedFaces.edit().insert(5);
         d.current = 0;
     }
     const int manyPoints = 8 + 4 * strictness;
@@ -208,28 +209,28 @@ std::vector<NamedDocument> ValidatorDocuments(uint64_t seed, int strictness) {
     {
         HostDocument& d = Named(&documents, "degenerate geometry").document;
         HostObject* point = AddPolygon(&d, "collapsed", 4);
-        for (Point3& p : point->vertices) p = Point3{0.25f, 0.25f, 0.25f};
-        point->selectedVertices.insert(0);
+        for (Point3& p : point->vertices.edit()) p = Point3{0.25f, 0.25f, 0.25f};
+        point->selectedVertices.edit().insert(0);
         d.current = 0;
     }
     {
         HostDocument& d = Named(&documents, "a parent flattened to a plane").document;
         AddCube(&d, "flat", 0)->scaling = Point3{1.0f, 0.0f, 1.0f};
-        AddCube(&d, "child", 1)->selectedFaces.insert(3);
+        AddCube(&d, "child", 1)->selectedFaces.edit().insert(3);
         d.current = 1;
     }
     {
         HostDocument& d = Named(&documents, "far-away geometry").document;
         HostObject* far = AddCube(&d, "far", 0);
         far->translation = Point3{1e7f, -3e6f, 5e6f};
-        for (Point3& p : far->vertices) p = Point3{p.x * 1e3f + 1e7f, p.y * 1e3f - 3e6f, p.z * 1e3f + 5e6f};
-        far->selectedFaces.insert(1);
+        for (Point3& p : far->vertices.edit()) p = Point3{p.x * 1e3f + 1e7f, p.y * 1e3f - 3e6f, p.z * 1e3f + 5e6f};
+        far->selectedFaces.edit().insert(1);
         d.current = 0;
     }
     {
         HostDocument& d = Named(&documents, "empty slots").document;
         d.objects.emplace_back();
-        AddCube(&d, "cube", 0)->selectedFaces.insert(0);
+        AddCube(&d, "cube", 0)->selectedFaces.edit().insert(0);
         d.objects.emplace_back();
         d.current = 1;
     }
@@ -237,7 +238,7 @@ std::vector<NamedDocument> ValidatorDocuments(uint64_t seed, int strictness) {
         const int side = 4 + 3 * strictness;
         HostDocument& d = Named(&documents, "a grid of " + std::to_string(side * side) + " vertices").document;
         HostObject* grid = AddGrid(&d, "grid", side);
-        for (int face = 0; face < int(grid->faces.size()); face += 3) grid->selectedFaces.insert(face);
+        for (int face = 0; face < int(grid->faces.size()); face += 3) grid->selectedFaces.edit().insert(face);
         d.current = 0;
     }
     SeededRandom random;
@@ -259,7 +260,7 @@ HostDocument CostDocument(int vertexCount) {
     int side = 2;
     while (side * side < vertexCount) ++side;
     HostObject* grid = AddGrid(&document, "grid", side);
-    for (int face = 0; face < int(grid->faces.size()); ++face) grid->selectedFaces.insert(face);
+    for (int face = 0; face < int(grid->faces.size()); ++face) grid->selectedFaces.edit().insert(face);
     document.current = 0;
     return document;
 }

@@ -96,7 +96,7 @@ TEST_F(CenterCommand, CancelNoAnswerAndNothingSelectedLeaveTheDocumentAlone) {
         SCOPED_TRACE(c.name);
         ResetNativeHost();
         HostObject* o = AddTopLevel({1, 2, 3});
-        if (!c.select) o->selectedVertices.clear();
+        if (!c.select) o->selectedVertices.edit().clear();
         ScriptBoxAnswers({c.answer});
         const std::string before = DocumentSnapshot();
         EXPECT_EQ(RunCenterCommand(Doc()), c.result) << "result";

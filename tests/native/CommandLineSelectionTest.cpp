@@ -31,7 +31,7 @@ HostDocument ThreeObjects() {
         document.objects.push_back(std::move(object));
     }
     document.current = 0;
-    document.objects[0]->selectedFaces.insert(1);
+    document.objects[0]->selectedFaces.edit().insert(1);
     return document;
 }
 

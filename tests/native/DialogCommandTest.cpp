@@ -27,7 +27,7 @@ namespace {
 // A triangle whose edge 0 runs from a to b, that edge selected.
 HostObject* AddLine(Point3 a, Point3 b, int depth = 0) {
     HostObject* object = AddMesh("Line", {a, b, {5, 5, 5}}, {{0, 1, 2}}, depth);
-    object->selectedLines.insert({0, 0});
+    object->selectedLines.edit().insert({0, 0});
     return object;
 }
 

@@ -1,15 +1,21 @@
 // The bundled host's document model on deep and wide documents: parents,
 // subtrees and global matrices worked out once per document state, in one
-// pass without recursion, and kept up to date by the plug-in's frame writes.
+// pass without recursion, and kept up to date by the plug-in's frame writes;
+// the parts of an object shared by its copies and copied by the first write.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "commands/CenterCommand.h"
 #include "commands/SimpleCommand.h"
+#include "host/document/HostHistory.h"
+#include "host/document/HostSelection.h"
 #include "host/session/HostFunctions.h"
 #include "host/session/HostSession.h"
 #include "interface/HostApi.h"
+#include "plugin/PlatformUi.h"
 #include "tests/native/NativeHost.h"
 
 namespace {
@@ -170,6 +176,46 @@ TEST_F(HostDocumentModel, WideDocumentLooksUpEveryHandleByItsIndex) {
     gHostApi.MQObj_GetVertexCount(Handle(5));
     EXPECT_EQ(gHostSession.calls.back().object, 5) << "the new object is found in its slot";
     delete removed;
+}
+
+TEST_F(HostDocumentModel, CopiesShareEveryPartAndAWriteCopiesWhatItWritesAlone) {
+    HostObject* body = AddMesh("Body", {{5, 0, 0}, {0, 1, 0}, {0, 0, 2}, {1, 1, 1}}, {{0, 1, 2}, {1, 2, 3}});
+    body->selectedVertices = {0};
+    gHostSession.document.current = 0;
+    const std::vector<Point3> vertices = *body->vertices;
+    // The painter's snapshot and the "before" picture copy the document; the history keeps it.
+    const HostDocument snapshot = CopyDocument(gHostSession.document);
+    HostHistory history;
+    StartHistory(&history, gHostSession.document, "open");
+    const HostObject& shown = *snapshot.objects[0];
+    EXPECT_TRUE(shown.vertices.sharedWith(body->vertices) && shown.faces.sharedWith(body->faces) &&
+                shown.selectedVertices.sharedWith(body->selectedVertices))
+        << "a copy holds the document's parts, not copies of them";
+
+    // The Center command with Yes moves every vertex through MQObj_SetVertex.
+    ScriptBoxAnswers({kAnswerYes});
+    ASSERT_EQ(RunCenterCommand(Doc()), 1);
+    EXPECT_NE(body->vertices[1].x, vertices[1].x) << "the document's vertices moved";
+    EXPECT_EQ(std::memcmp(shown.vertices->data(), vertices.data(), sizeof(Point3) * vertices.size()), 0)
+        << "the snapshot's did not";
+    EXPECT_FALSE(shown.vertices.sharedWith(body->vertices)) << "the first write copied the vertices";
+    EXPECT_TRUE(shown.faces.sharedWith(body->faces) && shown.selectedVertices.sharedWith(body->selectedVertices))
+        << "and nothing it did not write";
+    ASSERT_TRUE(RecordHistoryStep(&history, gHostSession.document, "Center"));
+    const HostObject& centred = *history.steps[1].objects[0];
+    EXPECT_TRUE(centred.vertices.sharedWith(body->vertices) && centred.faces.sharedWith(shown.faces))
+        << "the step holds the new vertices and the faces of the step before";
+
+    // A selection edit copies the set it writes, and only that.
+    SetElementSelected(&gHostSession.document, ElementRef{0, kSelectVertices, 3, -1}, true);
+    EXPECT_EQ(shown.selectedVertices.size(), 1u) << "the snapshot's selection is as it was";
+    EXPECT_EQ(centred.selectedVertices.size(), 1u) << "and the step's";
+    EXPECT_TRUE(body->vertices.sharedWith(centred.vertices)) << "the vertices stay shared";
+
+    ASSERT_TRUE(UndoHistoryStep(&history, &gHostSession.document));
+    const HostObject& undone = *gHostSession.document.objects[0];
+    EXPECT_TRUE(undone.vertices.sharedWith(shown.vertices) && undone.selectedVertices.sharedWith(shown.selectedVertices))
+        << "undo puts back the parts the first step holds, without a copy";
 }
 
 }  // namespace

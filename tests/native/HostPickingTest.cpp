@@ -4,6 +4,8 @@
 // that has it, the counts, and the undo history's steps, its sharing of
 // unchanged parts and its byte limit.
 #include <gtest/gtest.h>
+#include <malloc.h>
+#include <sanitizer/allocator_interface.h>
 
 #include <memory>
 #include <string>
@@ -26,7 +28,7 @@ std::unique_ptr<HostObject> Cube(const std::string& name, Point3 centre) {
         const float x = (i == 1 || i == 2 || i == 5 || i == 6) ? 1.0f : -1.0f;
         const float y = (i == 2 || i == 3 || i == 6 || i == 7) ? 1.0f : -1.0f;
         const float z = i >= 4 ? 1.0f : -1.0f;
-        cube->vertices.push_back(Point3{centre.x + x, centre.y + y, centre.z + z});
+        cube->vertices.edit().push_back(Point3{centre.x + x, centre.y + y, centre.z + z});
     }
     cube->faces = std::vector<std::vector<int>>{{0, 1, 2, 3}, {4, 7, 6, 5}, {0, 3, 7, 4},
                                                 {1, 5, 6, 2}, {3, 2, 6, 7}, {0, 4, 5, 1}};
@@ -110,7 +112,7 @@ TEST(HostSelection, ALineIsSelectedOnceAndCountsAndTogglesFromEitherFace) {
     EXPECT_FALSE(SetElementSelected(&document, ElementRef{0, kSelectLines, 4, 2}, true)) << "selected already";
     EXPECT_EQ(CountSelection(document).lines, 1u) << "one line";
     EXPECT_TRUE(IsElementSelected(document, ElementRef{0, kSelectLines, 4, 2})) << "met on the other face too";
-    document.objects[0]->selectedLines.insert({4, 2});
+    document.objects[0]->selectedLines.edit().insert({4, 2});
     EXPECT_EQ(CountSelection(document).lines, 1u) << "a scene's two copies are one line";
     EXPECT_FALSE(ToggleElement(&document, ElementRef{0, kSelectLines, 4, 2})) << "toggled off from the other face";
     EXPECT_TRUE(document.objects[0]->selectedLines.empty()) << "every copy goes";
@@ -197,8 +199,8 @@ TEST(HostHistory, UndoesAndRedoesManyStepsAndAnUnchangedDocumentMakesNoStep) {
 TEST(HostHistory, KeepsAMeshOnceWhileOnlyItsSelectionChangesAndDropsTheOldestPastItsLimit) {
     HostDocument document;
     auto mesh = std::make_unique<HostObject>();
-    for (int i = 0; i < 100000; ++i) mesh->vertices.push_back(Point3{float(i), 0.0f, 0.0f});
-    for (int i = 0; i + 2 < 100000; i += 3) mesh->faces.push_back({i, i + 1, i + 2});
+    for (int i = 0; i < 100000; ++i) mesh->vertices.edit().push_back(Point3{float(i), 0.0f, 0.0f});
+    for (int i = 0; i + 2 < 100000; i += 3) mesh->faces.edit().push_back({i, i + 1, i + 2});
     document.objects.push_back(std::move(mesh));
     document.current = 0;
     HostHistory history;
@@ -206,22 +208,111 @@ TEST(HostHistory, KeepsAMeshOnceWhileOnlyItsSelectionChangesAndDropsTheOldestPas
     const size_t meshBytes = HistoryBytes(history);
     EXPECT_GT(meshBytes, size_t(1600000)) << "the mesh's vertices and faces are held";
     for (int step = 0; step < 20; ++step) {
-        document.objects[0]->selectedVertices.insert(step);
+        document.objects[0]->selectedVertices.edit().insert(step);
         ASSERT_TRUE(RecordHistoryStep(&history, document, "selection")) << "step " << step;
     }
     EXPECT_LT(HistoryBytes(history), meshBytes + 20 * 4096) << "twenty selection steps share the mesh";
-    EXPECT_EQ(history.steps[20].objects[0]->shape, history.steps[0].objects[0]->shape) << "one shape for all";
+    EXPECT_TRUE(history.steps[20].objects[0]->vertices.sharedWith(history.steps[0].objects[0]->vertices) &&
+                history.steps[20].objects[0]->faces.sharedWith(history.steps[0].objects[0]->faces))
+        << "one mesh for all";
 
     history.byteLimit = meshBytes * 3;
     for (int step = 0; step < 10; ++step) {
-        document.objects[0]->vertices[0].y = float(step + 1);
+        document.objects[0]->vertices.edit()[0].y = float(step + 1);
         ASSERT_TRUE(RecordHistoryStep(&history, document, "Simple")) << "moving step " << step;
     }
-    EXPECT_LE(HistoryBytes(history), history.byteLimit) << "the oldest steps went";
+    EXPECT_LE(HistoryBytesBeyond(history), history.byteLimit) << "the oldest steps went";
     EXPECT_GE(history.steps.size(), 2u) << "a step to undo is left";
     ASSERT_TRUE(UndoHistoryStep(&history, &document)) << "undo the last move";
     EXPECT_EQ(document.objects[0]->vertices[0].y, 9.0f) << "the move before it";
     EXPECT_EQ(document.objects[0]->selectedVertices.size(), 20u) << "with the selection";
+}
+
+// The bytes the process has allocated and not freed: the sanitizer's count
+// under AddressSanitizer, the C library's otherwise.
+size_t LiveHeapBytes() {
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes();
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    return mallinfo2().uordblks;
+#endif
+#else
+    return mallinfo2().uordblks;
+#endif
+}
+
+// A grid of side x side vertices and its quads, nothing selected.
+std::unique_ptr<HostObject> Grid(int side) {
+    auto grid = std::make_unique<HostObject>();
+    std::vector<Point3> vertices;
+    vertices.reserve(size_t(side) * size_t(side));
+    for (int row = 0; row < side; ++row) {
+        for (int column = 0; column < side; ++column) vertices.push_back(Point3{float(column), 0.0f, float(row)});
+    }
+    HostFaceList faces;
+    faces.reserve(size_t(side - 1) * size_t(side - 1), size_t(side - 1) * size_t(side - 1) * 4);
+    for (int row = 0; row + 1 < side; ++row) {
+        for (int column = 0; column + 1 < side; ++column) {
+            const int at = row * side + column;
+            faces.push_back({at, at + side, at + side + 1, at + 1});
+        }
+    }
+    grid->vertices = std::move(vertices);
+    grid->faces = std::move(faces);
+    return grid;
+}
+
+const int kGridSide = 1000;
+const ElementRef kGridFirst{0, kSelectVertices, 0, -1};
+const ElementRef kGridLast{0, kSelectVertices, kGridSide* kGridSide - 1, -1};
+
+// Steps that toggle the grid's first vertex 300 times.
+void ToggleFirst(HostDocument* document, HostHistory* history) {
+    for (int i = 0; i < 300; ++i) {
+        ToggleElement(document, kGridFirst);
+        RecordHistoryStep(history, *document, "selection");
+    }
+}
+
+TEST(HostHistory, CountsWhatTheProcessHoldsAndKeepsItsLimitUnderAnySequence) {
+    struct Case {
+        const char* name;
+        void (*steps)(HostDocument* document, HostHistory* history);
+    };
+    const Case cases[] = {
+        {"the last vertex selected and deselected, then the first toggled 300 times",
+         [](HostDocument* document, HostHistory* history) {
+             SetElementSelected(document, kGridLast, true);
+             RecordHistoryStep(history, *document, "selection");
+             SetElementSelected(document, kGridLast, false);
+             RecordHistoryStep(history, *document, "selection");
+             ToggleFirst(document, history);
+         }},
+        {"every vertex selected, then the first toggled 300 times",
+         [](HostDocument* document, HostHistory* history) {
+             SelectEveryElement(document->objects[0].get(), kSelectVertices);
+             RecordHistoryStep(history, *document, "select all");
+             ToggleFirst(document, history);
+         }},
+    };
+    for (const Case& c : cases) {
+        const size_t before = LiveHeapBytes();
+        HostDocument document;
+        document.objects.push_back(Grid(kGridSide));
+        document.current = 0;
+        HostHistory history;
+        history.byteLimit = size_t(16) << 20;
+        StartHistory(&history, document, "open");
+        c.steps(&document, &history);
+        const double held = double(LiveHeapBytes() - before), counted = double(HistoryBytes(history));
+        EXPECT_NEAR(counted, held, held * 0.1) << c.name << ": the history counts what it and the document hold";
+        const double shown = double(HistoryStepBytes(history, history.position));
+        EXPECT_LE(held - shown, double(history.byteLimit) * 1.1) << c.name << ": within its limit beyond the document";
+        EXPECT_GE(history.steps.size(), 2u) << c.name << ": a step to undo is left";
+    }
 }
 
 TEST(SessionRecord, ListsEveryCommandWithItsMenuEntryResultBoxesDialogAndTime) {

@@ -57,7 +57,7 @@ std::unique_ptr<HostObject> Cube(Point3 centre, float half = 1.0f, bool insideOu
         const float x = (i == 1 || i == 2 || i == 5 || i == 6) ? half : -half;
         const float y = (i == 2 || i == 3 || i == 6 || i == 7) ? half : -half;
         const float z = i >= 4 ? half : -half;
-        cube->vertices.push_back(Point3{centre.x + x, centre.y + y, centre.z + z});
+        cube->vertices.edit().push_back(Point3{centre.x + x, centre.y + y, centre.z + z});
     }
     std::vector<std::vector<int>> faces = kCubeFaces;
     if (insideOut) {
@@ -74,13 +74,13 @@ std::unique_ptr<HostObject> Grid(int n, float half, float z) {
     grid->name = "Grid";
     for (int row = 0; row <= n; ++row) {
         for (int col = 0; col <= n; ++col) {
-            grid->vertices.push_back(Point3{-half + 2 * half * col / n, -half + 2 * half * row / n, z});
+            grid->vertices.edit().push_back(Point3{-half + 2 * half * col / n, -half + 2 * half * row / n, z});
         }
     }
     for (int row = 0; row < n; ++row) {
         for (int col = 0; col < n; ++col) {
             const int k = row * (n + 1) + col;
-            grid->faces.push_back({k, k + n + 1, k + n + 2, k + 1});
+            grid->faces.edit().push_back({k, k + n + 1, k + n + 2, k + 1});
         }
     }
     return grid;
@@ -91,7 +91,7 @@ std::unique_ptr<HostObject> Segment(Point3 a, Point3 b) {
     auto line = std::make_unique<HostObject>();
     line->name = "Line";
     line->vertices = {a, b};
-    line->faces.push_back({0, 1});
+    line->faces.edit().push_back({0, 1});
     return line;
 }
 
@@ -355,9 +355,9 @@ TEST(RenderRaster, TheSelectionIsDrawnOverEverythingAtItsLeastSize) {
     document.current = 0;
     HostObject& grid = *document.objects[0];
     const int face = 220 * n + 80, lineFace = 100 * n + 200, vertex = 200 * (n + 1) + 100;
-    grid.selectedFaces.insert(face);
-    grid.selectedLines.insert({lineFace, 0});
-    grid.selectedVertices.insert(vertex);
+    grid.selectedFaces.edit().insert(face);
+    grid.selectedLines.edit().insert({lineFace, 0});
+    grid.selectedVertices.edit().insert(vertex);
     const Drawn drawn = Draw(document, kViewFront);
     auto pixelOf = [&](const RenderVector& p) {
         const ScreenPoint s = drawn.Pixel(p);
@@ -420,9 +420,9 @@ TEST(RenderRaster, ASelectedFaceIsTintedMoreWhereItIsSeenAndOutlinedOverWhatHide
             objects.push_back(Grid(1, 1.0f, 0.0f));
             objects.push_back(Grid(1, 0.3f, 1.0f));
             auto edge = Grid(1, 0.3f, 1.0f);
-            for (Point3& v : edge->vertices) v.x += 1.0f;
+            for (Point3& v : edge->vertices.edit()) v.x += 1.0f;
             objects.push_back(std::move(edge));
-            if (select) objects[0]->selectedFaces.insert(0);
+            if (select) objects[0]->selectedFaces.edit().insert(0);
             if (!selectedFirst) std::rotate(objects.begin(), objects.begin() + 1, objects.end());
             for (auto& object : objects) document.objects.push_back(std::move(object));
             return document;
@@ -459,7 +459,7 @@ TEST(RenderRaster, OverlappingSquaresOfTheLeastSizeMakeOneShapeWithOneRim) {
         for (int col = 40; col < 45; ++col) faces.push_back(row * n + col);
     }
     faces.push_back(200 * n + 200), faces.push_back(200 * n + 205);
-    for (int f : faces) grid.selectedFaces.insert(f);
+    for (int f : faces) grid.selectedFaces.edit().insert(f);
     const Drawn drawn = Draw(document, kViewFront, 400, 300, 3);
     std::vector<std::pair<int, int>> centres;
     for (int f : faces) {
@@ -493,7 +493,7 @@ std::unique_ptr<HostObject> Polygon(const std::vector<Point3>& vertices, const s
     auto polygon = std::make_unique<HostObject>();
     polygon->name = "Polygon";
     polygon->vertices = vertices;
-    polygon->faces.push_back(face);
+    polygon->faces.edit().push_back(face);
     return polygon;
 }
 
@@ -754,7 +754,7 @@ TEST(RenderRaster, AFarAwayPartIsFramedWithItsOwnGridAndASelectedPartOfItShows) 
     HostDocument both;
     both.objects.push_back(Cube(Point3{0, 0, 0}, 1.0f));
     both.objects.push_back(Cube(Point3{2e6f, 0, 0}, 0.5f));
-    both.objects[1]->selectedFaces.insert(4);
+    both.objects[1]->selectedFaces.edit().insert(4);
     const Drawn drawn = Draw(both, kViewIso);
     const auto s = drawn.Pixel(RenderVector{2e6, 0.5, 0});
     int rim = 0;
@@ -773,7 +773,7 @@ TEST(RenderRaster, SegmentsAndFacesAreClippedNotBentAtHighZoom) {
     document.objects.push_back(Segment(Point3{-1e7f, -3e6f, 0}, Point3{1e7f, 3e6f, 0}));
     auto half = std::make_unique<HostObject>();
     half->vertices = {Point3{0, -1e7f, -1}, Point3{0, 1e7f, -1}, Point3{1e7f, 1e7f, -1}, Point3{1e7f, -1e7f, -1}};
-    half->faces.push_back({0, 1, 2, 3});
+    half->faces.edit().push_back({0, 1, 2, 3});
     document.objects.push_back(std::move(half));
     const Drawn drawn = Draw(document, kViewFront, 400, 300, 1, [](RenderPicture* picture) {
         RenderCamera& camera = picture->panels[0].camera;
@@ -802,15 +802,15 @@ TEST(RenderRaster, RowsSharedAmongThreadsGiveTheSameFrame) {
     document.objects.push_back(Cube(Point3{0.5f, 0.5f, 0.5f}, 0.4f));
     document.objects.push_back(Cube(Point3{-0.5f, 0, 0}, 0.3f, true));
     document.current = 1;
-    document.objects[0]->selectedFaces.insert(7000);
+    document.objects[0]->selectedFaces.edit().insert(7000);
     // Least-size squares and vertex markers on and across the bands' rows.
-    for (int f = 3000; f < 12000; f += 37) document.objects[0]->selectedFaces.insert(f);
-    for (int v = 5000; v < 9000; v += 53) document.objects[0]->selectedVertices.insert(v);
-    for (int f = 4000; f < 10000; f += 41) document.objects[0]->selectedLines.insert({f, f % 4});
-    document.objects[2]->selectedLines.insert({1, 2});
-    document.objects[1]->selectedFaces.insert(2);
-    document.objects[1]->selectedLines.insert({0, 1});
-    document.objects[1]->selectedVertices.insert(3);
+    for (int f = 3000; f < 12000; f += 37) document.objects[0]->selectedFaces.edit().insert(f);
+    for (int v = 5000; v < 9000; v += 53) document.objects[0]->selectedVertices.edit().insert(v);
+    for (int f = 4000; f < 10000; f += 41) document.objects[0]->selectedLines.edit().insert({f, f % 4});
+    document.objects[2]->selectedLines.edit().insert({1, 2});
+    document.objects[1]->selectedFaces.edit().insert(2);
+    document.objects[1]->selectedLines.edit().insert({0, 1});
+    document.objects[1]->selectedVertices.edit().insert(3);
     const Drawn one = Draw(document, kViewIso, 500, 300, 1);
     for (int threads : {2, 3, 8}) {
         const Drawn many = Draw(document, kViewIso, 500, 300, threads);
@@ -889,7 +889,7 @@ TEST(RenderPicture, PanelsShareOneCameraThatFramesBothDocuments) {
     before.current = 0;
     HostDocument after = CopyDocument(before);
     // The run moved the shape far away: both places must be in view in both panels.
-    for (Point3& p : after.objects[0]->vertices) p.x += 40.0f;
+    for (Point3& p : after.objects[0]->vertices.edit()) p.x += 40.0f;
     after.objects[0]->translation = Point3{40, 0, 0};
     RunRecord run;
     run.result = 1;

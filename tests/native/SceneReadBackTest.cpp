@@ -68,18 +68,18 @@ void BuildDocument(Draw& draw) {
         }
         const int vertices = draw.Int(0, 10);
         for (int v = 0; v < vertices; ++v) {
-            object->vertices.push_back(draw.Point());
-            if (draw.Int(0, 2) == 0) object->selectedVertices.insert(v);
+            object->vertices.edit().push_back(draw.Point());
+            if (draw.Int(0, 2) == 0) object->selectedVertices.edit().insert(v);
         }
         const int faces = vertices > 0 ? draw.Int(0, 5) : 0;
         for (int f = 0; f < faces; ++f) {
             std::vector<int> face(draw.Int(0, 16));
             for (int& index : face) index = draw.Int(0, vertices - 1);
             for (int e = 0; e < int(face.size()); ++e) {
-                if (draw.Int(0, 3) == 0) object->selectedLines.insert({f, e});
+                if (draw.Int(0, 3) == 0) object->selectedLines.edit().insert({f, e});
             }
-            if (draw.Int(0, 2) == 0) object->selectedFaces.insert(f);
-            object->faces.push_back(face);
+            if (draw.Int(0, 2) == 0) object->selectedFaces.edit().insert(f);
+            object->faces.edit().push_back(face);
         }
     }
     gHostSession.document.current =

@@ -91,7 +91,7 @@ TEST_F(SeamPolygon, FaceEdgesAndVerticesAreSurveyedInEveryCommand) {
         {"the face with every edge reported selected too: the hole's edges are added",
          [](HostObject* o) {
              o->selectedFaces = {0};
-             for (int e = 0; e < 10; ++e) o->selectedLines.insert({0, e});
+             for (int e = 0; e < 10; ++e) o->selectedLines.edit().insert({0, e});
          },
          18, "Many select ", kRolledY, "Local center moved.", withHoleEdgesCentroid, ControlCenterOfGravity, {"ok"},
          Unit({withHoleEdgesCentroid.x, withHoleEdgesCentroid.y, 2})},

@@ -152,7 +152,7 @@ const SurveyCase kCases[] = {
      [] {
          HostObject* o = AddSeamSquare();
          o->selectedFaces = {0};
-         for (int e = 0; e < 10; ++e) o->selectedLines.insert({0, e});
+         for (int e = 0; e < 10; ++e) o->selectedLines.edit().insert({0, e});
      },
      1, 1, 0, 0, 18, {33, 33, 0}, Mean({33, 33, 0}, 18), {kSeamSquare[0], kSeamSquare[1], kSeamSquare[2], kSeamSquare[3]}},
     {"the seam polygon's seam, point 4 to point 5: corner 0 to hole corner 4",
@@ -255,7 +255,7 @@ TEST_F(Survey, ASecondSurveyStartsFromZero) {
     o->selectedFaces = {0};
     o->selectedVertices = {0, 1};
     SurveySelection(HostDocumentHandle());
-    o->selectedFaces.clear();
+    o->selectedFaces.edit().clear();
     o->selectedVertices = {3};
     const Point3 centroid = SurveySelection(HostDocumentHandle());
     const SurveyCase single = {"the second survey sees only vertex 3", nullptr, 1, 0, 0, 1, 1, kSquare[3], kSquare[3],
@@ -325,7 +325,7 @@ TEST_F(Survey, ReadsAFacesPointsOnceAndSkipsOnlyACountTheBufferCannotHold) {
         ResetNativeHost();
         HostObject* o = AddPolygon(c.points);
         if (c.faceSelected) o->selectedFaces = {0};
-        for (int e = 0; e < c.points; ++e) o->selectedLines.insert({0, e});
+        for (int e = 0; e < c.points; ++e) o->selectedLines.edit().insert({0, e});
         const MQObj_GetFacePointCountFunction bound = gHostApi.MQObj_GetFacePointCount;
         gReportedPointCount = c.reported;
         if (c.reported) gHostApi.MQObj_GetFacePointCount = ReportAbsurdPointCount;

@@ -23,7 +23,7 @@ HostObject* AddSquare(const char* name = "Square") {
 // A line from a to b: one edge of a triangle with a third point c.
 HostObject* AddLine(Point3 a, Point3 b, Point3 c = {5, 5, 5}) {
     HostObject* object = AddMesh("Line", {a, b, c}, {{0, 1, 2}});
-    object->selectedLines.insert({0, 0});
+    object->selectedLines.edit().insert({0, 0});
     return object;
 }
 
@@ -177,7 +177,7 @@ TEST_F(SimpleCommand, WritesOneFrameValueAtEachDepthAndNothingElse) {
         EXPECT_EQ(CountCalls("MQObj_SetFloatArray", c.code), 1) << "of the code for this depth";
         EXPECT_EQ(CountCalls("MQObj_SetVertex"), 0) << "no vertex write";
         EXPECT_EQ(CountCalls("MQ_GetSystemPath"), 0) << "the settings file is not touched";
-        EXPECT_EQ(std::memcmp(o->vertices.data(), vertices.data(), sizeof(Point3) * 3), 0) << "vertices unchanged";
+        EXPECT_EQ(std::memcmp(o->vertices->data(), vertices.data(), sizeof(Point3) * 3), 0) << "vertices unchanged";
         if (c.depth == 0) {
             EXPECT_EQ(o->scaling.y, 3.0f) << "depth 0 keeps the local scaling";
             EXPECT_EQ(o->translation.z, 7.0f) << "depth 0 keeps the local translation";
@@ -192,7 +192,7 @@ TEST_F(SimpleCommand, CarriesOnlyTheYawFromRunToRun) {
     o->selectedFaces = {0};
     ASSERT_EQ(RunSimpleCommand(HostDocumentHandle()), 1) << "first run aims at the triangle's normal";
     EXPECT_EQ(gOrientationAngles.roll, 0.0f) << "the first run drops the roll of 33";
-    o->selectedFaces.clear();
+    o->selectedFaces.edit().clear();
     o->selectedVertices = {0, 3};
     ASSERT_EQ(RunSimpleCommand(HostDocumentHandle()), 1) << "second run: a vertical pair of vertices";
     EXPECT_FLOAT_EQ(gOrientationAngles.yaw, 180.0f) << "the vertical run keeps the first run's yaw";

@@ -183,9 +183,9 @@ TEST(Validator, DocumentDifferenceNamesTheFirstChangedPart) {
     // clang-format off
     const Case cases[] = {
         {[](HostDocument* d) { d->current = 2; }, "the current index"},
-        {[](HostDocument* d) { d->objects[1]->vertices[3].y = -0.0f; }, "object 1's vertices"},
+        {[](HostDocument* d) { d->objects[1]->vertices.edit()[3].y = -0.0f; }, "object 1's vertices"},
         {[](HostDocument* d) { d->objects[2]->translation.x = 2.0f; }, "object 2's name, depth or frame"},
-        {[](HostDocument* d) { d->objects[1]->selectedFaces.insert(0); }, "object 1's selected faces"},
+        {[](HostDocument* d) { d->objects[1]->selectedFaces.edit().insert(0); }, "object 1's selected faces"},
         {[](HostDocument* d) { d->objects.emplace_back(); }, "the number of objects"},
     };
     // clang-format on

@@ -501,7 +501,7 @@ TEST(HostWindow, SavingAsObjSaysWhatTheFileCantHoldAndKeepsTheDocumentUnsaved) {
     gHostSession.document = HostDocument();
     std::vector<std::string> warnings;
     ASSERT_TRUE(ReadSceneFile(path, original, HostNameFromUtf8, &gHostSession.document, &warnings, &error)) << error;
-    gHostSession.document.objects[0]->selectedFaces.insert(1);
+    gHostSession.document.objects[0]->selectedFaces.edit().insert(1);
     HWND window = static_cast<HWND>(OpenHostWindow(plugin, path, kViewIso));
     ASSERT_NE(window, nullptr) << "the window opens";
     AutomationScript ok;

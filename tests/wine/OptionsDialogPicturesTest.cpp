@@ -159,7 +159,7 @@ HostDocument Cubes(int count) {
         HostObject& cube = *document.objects.back();
         cube.name = "c" + std::to_string(i);
         for (int v = 0; v < 8; ++v) {
-            cube.vertices.push_back({(v & 1) ? 1.0f : -1.0f, (v & 2) ? 1.0f : -1.0f, (v & 4) ? 1.0f : -1.0f});
+            cube.vertices.edit().push_back({(v & 1) ? 1.0f : -1.0f, (v & 2) ? 1.0f : -1.0f, (v & 4) ? 1.0f : -1.0f});
         }
         cube.faces = {{0, 2, 3, 1}, {4, 5, 7, 6}};
     }

@@ -26,7 +26,7 @@ HostObject* AddCube(HostDocument* document, const std::string& name, float x) {
     HostObject* cube = document->objects.back().get();
     cube->name = name;
     for (int i = 0; i < 8; ++i) {
-        cube->vertices.push_back({x + ((i & 1) ? 1.0f : -1.0f), (i & 2) ? 1.0f : -1.0f, (i & 4) ? 1.0f : -1.0f});
+        cube->vertices.edit().push_back({x + ((i & 1) ? 1.0f : -1.0f), (i & 2) ? 1.0f : -1.0f, (i & 4) ? 1.0f : -1.0f});
     }
     cube->faces = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
     return cube;

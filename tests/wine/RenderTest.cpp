@@ -316,17 +316,17 @@ TEST_F(HostRender, ADenseMeshShowsItsShapeAndItsSelectedQuad) {
     for (int row = 0; row <= n; ++row) {
         for (int col = 0; col <= n; ++col) {
             const float x = 0.01f * col, z = 0.01f * row;
-            grid->vertices.push_back(Point3{x, 0.1f * std::sin(2.0f * x + z), z});
+            grid->vertices.edit().push_back(Point3{x, 0.1f * std::sin(2.0f * x + z), z});
         }
     }
     for (int row = 0; row < n; ++row) {
         for (int col = 0; col < n; ++col) {
             const int k = row * (n + 1) + col;
-            grid->faces.push_back({k, k + 1, k + n + 2, k + n + 1});
+            grid->faces.edit().push_back({k, k + 1, k + n + 2, k + n + 1});
         }
     }
     const int face = 150 * n + 150;
-    grid->selectedFaces.insert(face);
+    grid->selectedFaces.edit().insert(face);
     document.objects.push_back(std::move(grid));
     document.current = 0;
     const RenderRun run = Render(WriteScene(document, "dense.json"), "--edition en --menu simple", "iso");
@@ -370,11 +370,11 @@ TEST_F(HostRender, APartFarFromTheOriginIsDrawn) {
     for (int i = 0; i < 8; ++i) {
         const float x = (i == 1 || i == 2 || i == 5 || i == 6) ? 0.5f : -0.5f;
         const float y = (i == 2 || i == 3 || i == 6 || i == 7) ? 0.5f : -0.5f;
-        part->vertices.push_back(Point3{2e6f + x, y, i >= 4 ? 0.5f : -0.5f});
+        part->vertices.edit().push_back(Point3{2e6f + x, y, i >= 4 ? 0.5f : -0.5f});
     }
     part->faces = std::vector<std::vector<int>>{{0, 1, 2, 3}, {4, 7, 6, 5}, {0, 3, 7, 4},
                                                 {1, 5, 6, 2}, {3, 2, 6, 7}, {0, 4, 5, 1}};
-    part->selectedFaces.insert(4);
+    part->selectedFaces.edit().insert(4);
     document.objects.push_back(std::move(part));
     document.current = 0;
     const RenderRun run = Render(WriteScene(document, "far.json"), "--edition en --menu simple", "iso");
@@ -397,7 +397,7 @@ TEST_F(HostRender, AConcaveFaceAndAHoleJoinedByASeamAreFilledAsTheirPolygons) {
         auto object = std::make_unique<HostObject>();
         object->name = name;
         object->vertices = std::move(vertices);
-        object->faces.push_back(face);
+        object->faces.edit().push_back(face);
         document.objects.push_back(std::move(object));
     };
     add("L", {{1, 4, 0}, {0, 4, 0}, {0, 0, 0}, {4, 0, 0}, {4, 1, 0}, {1, 1, 0}}, {0, 1, 2, 3, 4, 5});

@@ -2,8 +2,13 @@
 // it by one orbit step at a time and prints, for each step, the time from
 // the drag to its frame on the screen, the painter's own time for that
 // frame, and the longest the window's thread spent on one message
-// meanwhile (how long a menu would wait).
-//   vossimer-bench-window SCENE.json PLUGIN.dll [STEPS]
+// meanwhile (how long a menu would wait). With --selection it first times,
+// the same way, Select all on the faces, its undo, a rectangle over the
+// middle of the picture in the vertices kind, its undo and its redo, Simple
+// and Center (Yes) on the scene's face and undo and redo through them, each
+// with the time the window's thread took for the message itself (the
+// selection, the command and the history, before the frame).
+//   vossimer-bench-window SCENE.json PLUGIN.dll [STEPS] [--selection]
 #include <windows.h>
 
 #include <algorithm>
@@ -12,11 +17,13 @@
 #include <string>
 #include <vector>
 
+#include "host/document/HostSelection.h"
 #include "host/files/SceneReader.h"
 #include "host/program/Win32Clock.h"
 #include "host/program/Win32Files.h"
 #include "host/program/Win32HostWindow.h"
 #include "host/program/Win32Plugin.h"
+#include "host/program/Win32PluginStart.h"
 #include "host/program/Win32Text.h"
 #include "host/session/HostSession.h"
 
@@ -40,15 +47,61 @@ double PumpUntilShown() {
     return longest;
 }
 
+// Sends the messages of one step and prints how long the window's thread took for them and when the frame
+// they lead to was on the screen.
+template <typename Send>
+void TimeStep(const char* name, Send send) {
+    const long long start = CounterNow();
+    send();
+    const double handled = MillisecondsSince(start);
+    PumpUntilShown();
+    std::printf("%-26s window's thread %7.1f ms, on the screen after %7.1f ms, painted in %s (%s)\n", name, handled,
+                MillisecondsSince(start), HostWindowFrameStatus().c_str() + 6, HostWindowSelectionStatus().c_str());
+}
+
+void TimeSelectionSteps(HWND window) {
+    const auto command = [window](int id) { return [window, id] { SendMessageW(window, WM_COMMAND, id, 0); }; };
+    TimeStep("select all faces", command(kHostCommandSelectAll));
+    TimeStep("undo select all", command(kHostCommandUndo));
+    SendMessageW(window, WM_COMMAND, kHostCommandKind + kSelectVertices, 0);
+    PumpUntilShown();
+    RECT client;
+    GetClientRect(window, &client);
+    const int left = client.right * 3 / 8, top = client.bottom * 3 / 8;
+    const int right = client.right * 5 / 8, bottom = client.bottom * 5 / 8;
+    TimeStep("rectangle", [=] {
+        SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(left, top));
+        SendMessageW(window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(right, bottom));
+        SendMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(right, bottom));
+    });
+    TimeStep("undo the rectangle", command(kHostCommandUndo));
+    TimeStep("redo the rectangle", command(kHostCommandRedo));
+    TimeStep("undo the rectangle", command(kHostCommandUndo));
+    // Simple and Center (Yes) on the scene's selected face, then undo and redo through them.
+    SendMessageW(window, WM_COMMAND, kHostCommandKind + kSelectFaces, 0);
+    AutomationScript simple, center;
+    simple.answers = {"ok"};
+    center.answers = {"yes", "ok"};
+    TimeStep("Simple", [&] { RunHostWindowCommand(1, &simple); });
+    TimeStep("Center (Yes)", [&] { RunHostWindowCommand(2, &center); });
+    for (int round = 0; round < 2; ++round) {
+        TimeStep("undo Center (Yes)", command(kHostCommandUndo));
+        TimeStep("undo Simple", command(kHostCommandUndo));
+        TimeStep("redo Simple", command(kHostCommandRedo));
+        TimeStep("redo Center (Yes)", command(kHostCommandRedo));
+    }
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: vossimer-bench-window SCENE.json PLUGIN.dll [STEPS]\n");
+        std::fprintf(stderr, "usage: vossimer-bench-window SCENE.json PLUGIN.dll [STEPS] [--selection]\n");
         return 2;
     }
     const std::string scene = Utf8FromWide(argv[1]), pluginPath = Utf8FromWide(argv[2]);
     const int steps = argc > 3 ? std::max(1, _wtoi(argv[3])) : 10;
+    const bool selection = argc > 4 && std::wstring(argv[4]) == L"--selection";
     std::string text, error;
     std::vector<std::string> warnings;
     long long start = CounterNow();
@@ -64,6 +117,19 @@ int wmain(int argc, wchar_t** argv) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 3;
     }
+    // The commands of --selection run the plug-in: started as the host starts it, its settings in the temporary
+    // folder.
+    if (selection) {
+        char folder[MAX_PATH] = {0};
+        GetTempPathA(MAX_PATH, folder);
+        gHostSession.systemPath = folder;
+        if (!gHostSession.systemPath.empty() && gHostSession.systemPath.back() == '\\')
+            gHostSession.systemPath.pop_back();
+        if (!StartPlugin(plugin, kDefaultHostVersion, &error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 3;
+        }
+    }
     start = CounterNow();
     HWND window = static_cast<HWND>(OpenHostWindow(plugin, scene, kViewIso));
     if (!window) return 3;
@@ -72,12 +138,14 @@ int wmain(int argc, wchar_t** argv) {
     GetClientRect(window, &client);
     std::printf("window %ldx%ld, first frame on the screen after %.0f ms (%s)\n", client.right, client.bottom,
                 MillisecondsSince(start), HostWindowFrameStatus().c_str());
+    if (selection) TimeSelectionSteps(window);
     std::vector<double> shown, painted, longest;
     for (int step = 0; step < steps; ++step) {
         start = CounterNow();
-        SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(100, 100));
-        SendMessageW(window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(110, 100));
-        SendMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(110, 100));
+        // The right button orbits; the left one would drag a selection rectangle.
+        SendMessageW(window, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(100, 100));
+        SendMessageW(window, WM_MOUSEMOVE, MK_RBUTTON, MAKELPARAM(110, 100));
+        SendMessageW(window, WM_RBUTTONUP, 0, MAKELPARAM(110, 100));
         const double wait = PumpUntilShown();
         shown.push_back(MillisecondsSince(start));
         longest.push_back(wait);

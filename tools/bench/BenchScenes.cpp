@@ -56,43 +56,43 @@ void RestoreScene() {
 void FillGrid(HostObject* object, int vertexCount, int withFaces) {
     const int width = GridWidth(vertexCount);
     const int depth = vertexCount / width;
-    object->vertices.reserve(vertexCount);
+    std::vector<Point3>& vertices = object->vertices.edit();
+    vertices.reserve(vertexCount);
     for (int row = 0; row < depth; ++row) {
         for (int column = 0; column < width; ++column) {
             const float x = 0.01f * float(column);
             const float z = 0.01f * float(row);
-            object->vertices.push_back(Point3{x, 0.1f * std::sin(x + z), z});
+            vertices.push_back(Point3{x, 0.1f * std::sin(x + z), z});
         }
     }
     if (!withFaces) return;
     const size_t quads = size_t(width - 1) * size_t(depth > 0 ? depth - 1 : 0);
-    object->faces.reserve(quads, 4 * quads);
+    HostFaceList& faces = object->faces.edit();
+    faces.reserve(quads, 4 * quads);
     for (int row = 0; row + 1 < depth; ++row) {
         for (int column = 0; column + 1 < width; ++column) {
             const int corner = row * width + column;
-            object->faces.push_back({corner, corner + width, corner + width + 1, corner + 1});
+            faces.push_back({corner, corner + width, corner + width + 1, corner + 1});
         }
     }
 }
 
-void SelectEveryVertex(HostObject* object) {
-    for (int v = 0; v < int(object->vertices.size()); ++v) object->selectedVertices.insert(v);
-}
+void SelectEveryVertex(HostObject* object) { object->selectedVertices.edit().insertAll(int(object->vertices.size())); }
 
 // One face through every vertex, in order, selected with all its edges.
 void MakeOneFaceOfEveryVertex(HostObject* object) {
     const int n = int(object->vertices.size());
-    object->faces = HostFaceList();
-    object->faces.reserve(1, size_t(n));
-    for (int v = 0; v < n; ++v) object->faces.addPoint(v);
-    object->faces.endFace();
-    object->selectedFaces.insert(0);
-    for (int e = 0; e < n; ++e) object->selectedLines.insert({0, e});
+    HostFaceList& faces = object->faces.edit();
+    faces = HostFaceList();
+    faces.reserve(1, size_t(n));
+    for (int v = 0; v < n; ++v) faces.addPoint(v);
+    faces.endFace();
+    object->selectedFaces.edit().insert(0);
+    HostLineSet& lines = object->selectedLines.edit();
+    for (int e = 0; e < n; ++e) lines.insert({0, e});
 }
 
-void SelectEveryFace(HostObject* object) {
-    for (int f = 0; f < int(object->faces.size()); ++f) object->selectedFaces.insert(f);
-}
+void SelectEveryFace(HostObject* object) { object->selectedFaces.edit().insertAll(int(object->faces.size())); }
 
 void Turn(HostObject* object, EulerAngles rotation, Point3 translation) {
     object->rotation = rotation;
@@ -120,8 +120,8 @@ void BuildScene(BenchScene scene, int vertexCount) {
             break;
         case SurveyVerticesScene: SelectEveryVertex(mesh); break;
         case SurveyManyPointScene: MakeOneFaceOfEveryVertex(mesh); break;
-        case CenterScene: mesh->selectedVertices.insert(vertexCount / 2); break;
-        default: mesh->selectedFaces.insert(0); break;
+        case CenterScene: mesh->selectedVertices.edit().insert(vertexCount / 2); break;
+        default: mesh->selectedFaces.edit().insert(0); break;
     }
     if (scene == AimTopLevelScene || scene == AimChildScene || scene == TakeOverScene) {
         Turn(mesh, EulerAngles{30.0f, 20.0f, 10.0f}, Point3{1.0f, 2.0f, 3.0f});

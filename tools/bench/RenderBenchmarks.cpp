@@ -34,14 +34,14 @@ std::unique_ptr<HostDocument> UpGrid(int vertices) {
     for (int row = 0; row < depth; ++row) {
         const double z = 0.01 * row;
         for (int c = 0; c < width; ++c) {
-            grid->vertices.push_back(Point3{float(0.01 * c), float(0.1 * std::sin(0.01 * c + z)), float(z)});
+            grid->vertices.edit().push_back(Point3{float(0.01 * c), float(0.1 * std::sin(0.01 * c + z)), float(z)});
         }
     }
     for (int row = 0; row + 1 < depth; ++row) {
         for (int k = row * width; k < row * width + width - 1; ++k)
-            grid->faces.push_back({k, k + 1, k + width + 1, k + width});
+            grid->faces.edit().push_back({k, k + 1, k + width + 1, k + width});
     }
-    grid->selectedFaces.insert((depth / 2) * (width - 1) + width / 2);
+    grid->selectedFaces.edit().insert((depth / 2) * (width - 1) + width / 2);
     document->objects.push_back(std::move(grid));
     document->current = 0;
     return document;
@@ -56,8 +56,8 @@ void RenderOrbitStep(benchmark::State& state) {
     const int vertices = int(state.range(0));
     if (builtVertices != vertices) document = UpGrid(vertices), builtVertices = vertices;
     HostObject& grid = *document->objects[0];
-    HostIndexSet all;
-    for (int f = 0; f < int(grid.faces.size()); ++f) all.insert(f);
+    HostPart<HostIndexSet> all;
+    all.edit().insertAll(int(grid.faces.size()));
     const std::vector<RenderPanelSource> panels = {
         RenderPanelSource{"", BuildRenderScene(*document, SceneExtent({document.get()})), {}}};
     const PixelRect drawing = PictureDrawingArea(panels, kWidth, kHeight);

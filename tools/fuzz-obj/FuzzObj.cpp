@@ -103,7 +103,7 @@ void CheckRoundTrip(const HostDocument& document) {
             for (const int point : face) kept.addPoint(point);
             kept.endFace();
         }
-        Check(kept.allPoints() == b.faces.allPoints() && kept.size() == b.faces.size(), "the same faces", a.name);
+        Check(kept == *b.faces, "the same faces", a.name);
     }
     Check(read == back.objects.size() || (read == 0 && back.objects.size() == 1), "no other object", written);
 }
@@ -145,13 +145,13 @@ HostDocument BuildDocument(FuzzedDataProvider& in) {
         if (in.ConsumeBool()) object->translation.x = PickFloat(in);
         const int vertices = in.ConsumeIntegralInRange<int>(0, 8);
         for (int v = 0; v < vertices; ++v)
-            object->vertices.push_back(Point3{PickFloat(in), PickFloat(in), PickFloat(in)});
+            object->vertices.edit().push_back(Point3{PickFloat(in), PickFloat(in), PickFloat(in)});
         const int faces = in.ConsumeIntegralInRange<int>(0, 6);
         for (int f = 0; f < faces; ++f) {
             const int points = vertices == 0 ? 0 : in.ConsumeIntegralInRange<int>(0, 5);
-            for (int p = 0; p < points; ++p) object->faces.addPoint(in.ConsumeIntegralInRange<int>(0, vertices - 1));
-            object->faces.endFace();
-            if (in.ConsumeBool()) object->selectedFaces.insert(f);
+            for (int p = 0; p < points; ++p) object->faces.edit().addPoint(in.ConsumeIntegralInRange<int>(0, vertices - 1));
+            object->faces.edit().endFace();
+            if (in.ConsumeBool()) object->selectedFaces.edit().insert(f);
         }
         document.objects.push_back(std::move(object));
     }

@@ -84,18 +84,18 @@ void BuildDocument(FuzzedDataProvider& in) {
         HostObject* object = AddObject("object", in.ConsumeIntegralInRange<int>(0, 2));
         const int vertexCount = in.ConsumeIntegralInRange<int>(0, 12);
         for (int v = 0; v < vertexCount; ++v) {
-            object->vertices.push_back(Point3{PickCoordinate(in), PickCoordinate(in), PickCoordinate(in)});
-            if (in.ConsumeBool()) object->selectedVertices.insert(v);
+            object->vertices.edit().push_back(Point3{PickCoordinate(in), PickCoordinate(in), PickCoordinate(in)});
+            if (in.ConsumeBool()) object->selectedVertices.edit().insert(v);
         }
         const int faceCount = in.ConsumeIntegralInRange<int>(0, 6);
         for (int f = 0; f < faceCount; ++f) {
             const int n = in.ConsumeIntegralInRange<int>(0, 16);
             std::vector<int> face;
             for (int i = 0; i < n; ++i) face.push_back(PickPointIndex(in, vertexCount));
-            object->faces.push_back(face);
-            if (in.ConsumeBool()) object->selectedFaces.insert(f);
+            object->faces.edit().push_back(face);
+            if (in.ConsumeBool()) object->selectedFaces.edit().insert(f);
             for (int e = 0; e < n; ++e) {
-                if (in.ConsumeIntegralInRange<int>(0, 3) == 0) object->selectedLines.insert({f, e});
+                if (in.ConsumeIntegralInRange<int>(0, 3) == 0) object->selectedLines.edit().insert({f, e});
             }
         }
     }
