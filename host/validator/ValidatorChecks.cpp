@@ -1,5 +1,6 @@
 #include "host/validator/ValidatorChecks.h"
 
+#include "host/files/Plural.h"
 #include "host/files/SceneJson.h"
 
 // clang-format off
@@ -100,8 +101,8 @@ std::string CheckLine(const CheckResult& result) {
 std::string SummaryLine(const std::vector<CheckResult>& results) {
     size_t passed = 0;
     for (const CheckResult& result : results) passed += result.passed ? 1 : 0;
-    return std::to_string(results.size()) + (results.size() == 1 ? " check: " : " checks: ") + std::to_string(passed) +
-           " passed, " + std::to_string(results.size() - passed) + " failed";
+    return Plural(results.size(), "check", "checks") + ": " + std::to_string(passed) + " passed, " +
+           std::to_string(results.size() - passed) + " failed";
 }
 
 std::string ValidatorReportText(const std::string& plugin, uint64_t seed, int strictness,
