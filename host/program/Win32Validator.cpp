@@ -19,6 +19,7 @@ namespace {
 
 const DWORD kPollMs = 20;
 const DWORD kStepLimitMs = 120000;  // a step of a part that goes on this long, progress or not, is a hang
+const DWORD kEndWaitMs = 10000;     // how long a process that was ended may take to go
 
 // A part's process as the parent runs it. Written by StartPartProcess; read by the loop that watches it.
 struct PartProcess {
@@ -133,6 +134,7 @@ DWORD RunPart(const HostArguments& args, ValidatorPart part, const std::string& 
         int watchedStep = -2;
         DWORD stepStart = GetTickCount();
         bool killed = false;
+        progress->endWritten = false;
         for (;;) {
             const bool ended = WaitForSingleObject(child.process, kPollMs) == WAIT_OBJECT_0;
             const std::string text = ReadFrom(child.out, offset);
@@ -148,27 +150,34 @@ DWORD RunPart(const HostArguments& args, ValidatorPart part, const std::string& 
             }
             if (GetTickCount() - stepStart >= kStepLimitMs) {
                 TerminateProcess(child.process, kExitTimedOut);
-                WaitForSingleObject(child.process, INFINITE);
+                // A process that does not go even so is left, and the part with it.
+                progress->stuck = WaitForSingleObject(child.process, kEndWaitMs) != WAIT_OBJECT_0;
                 killed = true;
                 break;
             }
         }
         GetExitCodeProcess(child.process, &status);
-        CloseHandle(child.process);
         const std::string said = NameCopies(LastErrorLine(child.err), copies, name);
         DeleteFileW(child.out.c_str());
         DeleteFileW(child.err.c_str());
+        // While the handle is open the process's number is not given to another, whose copies these would be.
         RemoveCopies(child.id);
+        CloseHandle(child.process);
         if (killed) {
-            TallyLostStep(tally, part, progress, true, "no answer within " + std::to_string(kStepLimitMs / 1000) + " s");
+            TallyLostStep(tally, part, progress, true,
+                          "no answer within " + std::to_string(kStepLimitMs / 1000) + " s" +
+                              (progress->stuck ? ", and the process did not end when it was ended" : ""));
         } else if (status == DWORD(kExitNotLoadable) && part == kPartExports && progress->stepsEnded == 0) {
             *failure = said;
             return status;
-        } else if (status == 0) {
+        } else if (status == 0 && progress->endWritten) {
             progress->finished = true;
         } else {
+            // Status 0 without the part's end line: the process was ended from outside, or the plug-in ended it.
             TallyLostStep(tally, part, progress, status == DWORD(kExitTimedOut),
-                          said.empty() ? "the process ended with status " + std::to_string(status) : said);
+                          !said.empty() ? said
+                          : status == 0 ? "the process ended with status 0 before the part's end"
+                                        : "the process ended with status " + std::to_string(status));
         }
     }
     TallyPartEnd(tally, part, *progress, double(GetTickCount() - start));

@@ -652,10 +652,18 @@ int RunValidatorPart(const HostArguments& args, const std::string& spec) {
         gExportProbe.unusual.x87 = kUnusualX87;
         gExportProbe.unusual.mxcsr = kUnusualMxcsr;
     }
-    if (part == ValidatorPartName(kPartExports)) return RunExportsPart();
-    if (part == ValidatorPartName(kPartLoadUnload)) return RunLoadUnloadPart();
-    if (part == ValidatorPartName(kPartMenuRuns)) return RunMenuPart();
-    if (part == ValidatorPartName(kPartAfterRuns)) return RunAfterRunsPart();
-    std::fprintf(stderr, "vossimer-host: no validator part %s\n", part.c_str());
-    return 3;
+    int status = 3;
+    if (part == ValidatorPartName(kPartExports)) {
+        status = RunExportsPart();
+    } else if (part == ValidatorPartName(kPartLoadUnload)) {
+        status = RunLoadUnloadPart();
+    } else if (part == ValidatorPartName(kPartMenuRuns)) {
+        status = RunMenuPart();
+    } else if (part == ValidatorPartName(kPartAfterRuns)) {
+        status = RunAfterRunsPart();
+    } else {
+        std::fprintf(stderr, "vossimer-host: no validator part %s\n", part.c_str());
+    }
+    if (status == 0) Emit(PartEndLine());
+    return status;
 }

@@ -1,5 +1,6 @@
 #include "host/validator/ValidatorChecks.h"
 
+#include "host/files/Plural.h"
 #include "host/files/SceneJson.h"
 
 // clang-format off
@@ -100,7 +101,7 @@ std::string CheckLine(const CheckResult& result) {
 std::string SummaryLine(const std::vector<CheckResult>& results) {
     size_t passed = 0;
     for (const CheckResult& result : results) passed += result.passed ? 1 : 0;
-    return std::to_string(results.size()) + " checks: " + std::to_string(passed) + " passed, " +
+    return Plural(results.size(), "check", "checks") + ": " + std::to_string(passed) + " passed, " +
            std::to_string(results.size() - passed) + " failed";
 }
 

@@ -42,7 +42,7 @@ struct CheckResult {
 };
 
 std::string CheckLine(const CheckResult& result);                  // "pass  exports  (12 ms): ..." on one line
-std::string SummaryLine(const std::vector<CheckResult>& results);  // "18 checks: 17 passed, 1 failed"
+std::string SummaryLine(const std::vector<CheckResult>& results);  // "18 checks: 17 passed, 1 failed"; "1 check: ..."
 // {"plugin", "seed", "strictness", "checks": [{"name", "passed", "message", "seed", "milliseconds"}], "passed", "failed"}
 std::string ValidatorReportText(const std::string& plugin, uint64_t seed, int strictness,
                                 const std::vector<CheckResult>& results);

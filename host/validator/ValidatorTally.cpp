@@ -65,6 +65,8 @@ std::string EndStepLine(int step) { return "end\t" + std::to_string(step) + "\n"
 
 std::string PlanLine(int runs) { return "plan\t" + std::to_string(runs) + "\n"; }
 
+std::string PartEndLine() { return "done\n"; }
+
 std::string FaultLine(const char* check, const std::string& message) {
     return std::string("fault\t") + check + "\t" + Flat(message) + "\n";
 }
@@ -100,6 +102,8 @@ void TallyPartLine(ValidatorTally* tally, ValidatorPart, PartProgress* progress,
         progress->nextStep = std::atoi(fields[1].c_str()) + 1;
         progress->openStep = -1;
         ++progress->stepsEnded;
+    } else if (fields[0] == "done" && fields.size() == 1) {
+        progress->endWritten = true;
     } else if (fields[0] == "plan" && fields.size() == 2) {
         tally->menuRunsPlanned = std::atoi(fields[1].c_str());
     } else if (fields[0] == "fault" && fields.size() == 3) {
@@ -126,7 +130,7 @@ void TallyLostStep(ValidatorTally* tally, ValidatorPart part, PartProgress* prog
     }
     ++progress->lost;
     if (inStep) progress->lostSteps.push_back(progress->openStep);
-    if (!inStep || (part == kPartMenuRuns && progress->lost >= kLostStepLimit)) {
+    if (!inStep || progress->stuck || (part == kPartMenuRuns && progress->lost >= kLostStepLimit)) {
         progress->finished = true;
         if (part == kPartMenuRuns) {
             const int begun = inStep ? progress->openStep + 1 : progress->nextStep;

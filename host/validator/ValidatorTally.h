@@ -16,6 +16,7 @@ const int kLostStepLimit = 2;  // crashes and hangs after which a part's remaini
 std::string BeginStepLine(int step, const std::string& what);          // a step (a menu run, a check) begins
 std::string EndStepLine(int step);                                     // and ended normally
 std::string PlanLine(int runs);                                        // the menu runs' plan holds `runs` runs
+std::string PartEndLine();                                             // the part's process ran to its end
 std::string FaultLine(const char* check, const std::string& message);  // a fault of a check (any part)
 // A whole check's verdict, with the time its step took.
 std::string VerdictLine(const char* check, bool passed, double milliseconds, const std::string& message);
@@ -39,6 +40,8 @@ struct PartProgress {
     int stepsEnded = 0;          // steps that ended normally
     int lost = 0;                // steps lost to a crash or a hang
     std::vector<int> lostSteps;  // which ones
+    bool endWritten = false;     // the current process wrote the part's end line
+    bool stuck = false;          // a process of the part could not be ended: no other is to start
     bool finished = false;       // no process of the part is to start again
 };
 
@@ -54,7 +57,7 @@ std::string NameCopies(const std::string& text, const std::string& prefix, const
 // Takes one line of a part's output.
 void TallyPartLine(ValidatorTally* tally, ValidatorPart part, PartProgress* progress, const std::string& line);
 // The part's process died: in its open step (a crash or a hang, `why` says which and what was seen),
-// or outside every step. Decides where the part starts again, if at all.
+// or outside every step. Decides where the part starts again, if at all (not after a stuck process).
 void TallyLostStep(ValidatorTally* tally, ValidatorPart part, PartProgress* progress, bool hang, const std::string& why);
 // The part ran to its end (or was given up): its per-run checks are decided on their faults.
 void TallyPartEnd(ValidatorTally* tally, ValidatorPart part, const PartProgress& progress, double milliseconds);

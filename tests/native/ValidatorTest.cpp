@@ -146,6 +146,22 @@ TEST(Validator, ACrashOrHangIsNamedAndTheRunsGoOnAfterIt) {
               "crashes and hangs)");
 }
 
+TEST(Validator, OnlyTheEndLineEndsAPartAndAProcessThatWouldNotEndLeavesTheRest) {
+    ValidatorTally tally;
+    PartProgress progress;
+    for (const std::string& line : {PlanLine(10), BeginStepLine(0, "run 0"), EndStepLine(0)}) {
+        TallyPartLine(&tally, kPartMenuRuns, &progress, line.substr(0, line.size() - 1));
+    }
+    EXPECT_FALSE(progress.endWritten) << "steps alone do not end the part";
+    TallyPartLine(&tally, kPartMenuRuns, &progress, PartEndLine().substr(0, PartEndLine().size() - 1));
+    EXPECT_TRUE(progress.endWritten);
+    TallyPartLine(&tally, kPartMenuRuns, &progress, "begin\t1\trun 1");
+    progress.stuck = true;
+    TallyLostStep(&tally, kPartMenuRuns, &progress, true, "no answer within 120 s");
+    EXPECT_TRUE(progress.finished) << "one hang, but no process is to start after one that would not end";
+    EXPECT_EQ(tally.menuRunsLeft, 8) << "the runs after it are left and counted";
+}
+
 TEST(Validator, ACrashInACheckOfTheOtherPartsFailsThatCheckAlone) {
     ValidatorTally tally;
     PartProgress progress;
@@ -213,6 +229,7 @@ TEST(Validator, ReportHoldsEveryCheckAndTheCounts) {
     EXPECT_DOUBLE_EQ(report["checks"][1]["milliseconds"].get<double>(), 1234.6);
     EXPECT_EQ(CheckLine(results[1]), "FAIL  cost                    (1234.6 ms) grew");
     EXPECT_EQ(SummaryLine(results), "2 checks: 1 passed, 1 failed");
+    EXPECT_EQ(SummaryLine({results[1]}), "1 check: 0 passed, 1 failed");
     for (size_t i = 0; i < kValidatorCheckCount; ++i) {
         EXPECT_EQ(FindValidatorCheck(kValidatorChecks[i].name), &kValidatorChecks[i]) << "each name once";
     }

@@ -43,6 +43,7 @@ const ValidatorCase kCases[] = {
     {"OtherThread", "guest:other-thread", kDefaultStrictness, "host-thread", "host calls from another thread, the first MQDoc_GetObjectCount"},
     {"Locale", "guest:locale", kDefaultStrictness, "c-locale", "left the locale French"},
     {"Quadratic", "guest:quadratic", kHighestStrictness, "cost", "time per vertex grew from"},
+    {"ExitZero", "guest:exit-zero", kDefaultStrictness, "no-crash", "the process ended with status 0 before the part's end"},
 };
 // clang-format on
 
@@ -105,7 +106,7 @@ TEST(ValidatorRefusals, ADllWithoutTheExportsFailsThatCheckAndNoFileEndsWithStat
     EXPECT_NE(lacking.console.find("FAIL  exports"), std::string::npos) << lacking.console;
     EXPECT_NE(lacking.console.find("the plug-in does not export MQInit; expected all seven exports"), std::string::npos)
         << lacking.console;
-    EXPECT_NE(lacking.console.find("1 checks: 0 passed, 1 failed"), std::string::npos)
+    EXPECT_NE(lacking.console.find("1 check: 0 passed, 1 failed"), std::string::npos)
         << "nothing else can run: " << lacking.console;
 
     const ProgramRun missing = RunHostProgram("--validate \"" + folder + "\\none.dll\"", folder);
