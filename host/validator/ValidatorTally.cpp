@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "host/files/Plural.h"
+
 namespace {
 
 std::string Flat(const std::string& text) {
@@ -49,10 +51,6 @@ void Decide(ValidatorTally* tally, const std::string& name, bool passed, const s
     check.passed = passed;
     check.message = message;
     check.milliseconds = milliseconds;
-}
-
-std::string Plural(int count, const char* one, const char* many) {
-    return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
 }  // namespace
@@ -150,15 +148,16 @@ void TallyPartEnd(ValidatorTally* tally, ValidatorPart part, const PartProgress&
         check.ran = true;
         check.decided = true;
         check.passed = check.faults == 0;
-        const std::string runs = Plural(progress.stepsEnded, "run", "runs") + " ended";
-        const std::string held = Plural(progress.stepsEnded, "run", "runs") + ": " + kValidatorChecks[i].held;
+        const std::string runs = Plural(size_t(progress.stepsEnded), "run", "runs") + " ended";
+        const std::string held = Plural(size_t(progress.stepsEnded), "run", "runs") + ": " + kValidatorChecks[i].held;
         const std::string left = tally->menuRunsLeft > 0
-                                     ? "; " + Plural(tally->menuRunsLeft, "run was", "runs were") + " left after " +
-                                           Plural(progress.lost, "crash or hang", "crashes and hangs")
+                                     ? "; " + Plural(size_t(tally->menuRunsLeft), "run was", "runs were") +
+                                           " left after " +
+                                           Plural(size_t(progress.lost), "crash or hang", "crashes and hangs")
                                      : std::string();
         check.message = check.passed ? held + left
-                                     : Plural(check.faults, "fault", "faults") + ", the first: " + check.first + " (" +
-                                           runs + left + ")";
+                                     : Plural(size_t(check.faults), "fault", "faults") + ", the first: " + check.first +
+                                           " (" + runs + left + ")";
     }
 }
 
