@@ -71,10 +71,13 @@ bool SameGeometry(const HostDocument& a, const HostDocument& b) {
 
 void Paint() {
     // Kept between frames while the snapshot stays: the scene over it and its caption. The scene's extent (a
-    // pass over every vertex) is kept while only the selection changes.
+    // pass over every vertex) is kept while only the selection changes. The frame shown before the newest one
+    // lends its buffers to the next, which draws over every byte of them: a frame of the same size allocates
+    // nothing.
     std::shared_ptr<const HostDocument> document;
     RenderScene scene;
     std::vector<std::string> caption;
+    RenderFrame spare;
     std::unique_lock<std::mutex> guard(gPainter.lock);
     for (;;) {
         gPainter.wake.wait(guard, [] {
@@ -98,6 +101,7 @@ void Paint() {
         auto painted = std::make_unique<WindowFrame>();
         painted->asked = asked;
         if (view.width > 0 && view.height > 0) {
+            painted->frame = std::move(spare);
             const std::vector<RenderPanelSource> panels = {RenderPanelSource{"", scene, caption}};
             const RenderPicture picture =
                 view.fixedCamera
@@ -110,6 +114,7 @@ void Paint() {
         const std::unique_ptr<WindowFrame> old = std::move(gPainter.shown);
         gPainter.shown = std::move(painted);
         PostMessageW(gPainter.window, kWindowFrameMessage, 0, 0);
+        if (old) spare = std::move(old->frame);
     }
 }
 
