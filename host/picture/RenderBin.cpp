@@ -32,8 +32,8 @@ bool MarkSelectionSquare(const PanelWork& work, const HostFaceList::Face& face, 
 // being tinted.
 void SortFaces(const PanelWork& work, const Span& span, FaceChunk* chunk) {
     const HostObject& object = *work.panel->scene.document->objects[size_t(span.object)];
-    const FixedPoint* fixed = work.fixed.get() + work.first[size_t(span.object)];
-    const ScreenVertex* projected = work.points.get() + work.first[size_t(span.object)];
+    const FixedPoint* fixed = work.fixed + work.first[size_t(span.object)];
+    const ScreenVertex* projected = work.points + work.first[size_t(span.object)];
     const int count = int(object.vertices.size());
     const bool anySelected = !object.selectedFaces.empty(), lines = DenseLines(object);
     const int64_t top = int64_t(work.clip.top) - 3, bottom = int64_t(work.clip.bottom) + 3;
@@ -148,7 +148,7 @@ void LeaveOutRepeatedFaces(PanelWork* work) {
         size_t kept = 0;
         for (const FaceRef& ref : chunk.faces) {
             const HostObject& object = *document.objects[size_t(ref.object)];
-            const FixedPoint* fixed = work->fixed.get() + work->first[size_t(ref.object)];
+            const FixedPoint* fixed = work->fixed + work->first[size_t(ref.object)];
             FaceBox box;
             for (int index : object.faces[size_t(ref.face)]) {
                 if (index < 0 || index >= int(object.vertices.size())) continue;

@@ -61,8 +61,8 @@ void DrawFace(const PanelWork& work, const Band& band, int o, int fi, bool selec
     const bool current = o == scene.current;
     const unsigned char ink = current ? 1 : 0;
     const int width = current ? 2 : 1;
-    const ScreenVertex* projected = work.points.get() + work.first[size_t(o)];
-    const FixedPoint* fixed = work.fixed.get() + work.first[size_t(o)];
+    const ScreenVertex* projected = work.points + work.first[size_t(o)];
+    const FixedPoint* fixed = work.fixed + work.first[size_t(o)];
     std::vector<int>& indices = band.scratch->indices;
     std::vector<ScreenVertex>& points = band.scratch->points;
     const FaceBox box = GatherFace(object.faces[size_t(fi)], fixed, int(object.vertices.size()), &indices);
@@ -171,7 +171,7 @@ void PaintPicture(const RenderPicture& picture, int threads, RenderFrame* frame)
     StartFrame(frame, picture.width, picture.height);
     for (const RenderPanel& panel : picture.panels) {
         PanelWork work;
-        PreparePanel(panel, *frame, &work);
+        PreparePanel(panel, frame, &work);
         const int rows = work.clip.bottom - work.clip.top;
         if (rows <= 0 || work.clip.right <= work.clip.left) continue;
         // Bands of rows, more than threads so that a busy band does not hold the others up.

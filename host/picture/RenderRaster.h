@@ -17,7 +17,15 @@
 
 #include <vector>
 
+#include "host/picture/RenderFill.h"
 #include "host/picture/RenderScene.h"
+
+// Room a panel projects every vertex into, exactly and in fixed point, grown as needed and kept for the next
+// frame, which then allocates none. Written by PreparePanel; the window's painter moves it from frame to frame.
+struct RenderRoom {
+    std::vector<ScreenVertex> projected;
+    std::vector<FixedPoint> fixed;
+};
 
 // The pixels of a picture and what each one shows. Written by PaintPicture;
 // read by the Windows layer, which adds the text, and by picking (HitAt).
@@ -30,6 +38,7 @@ struct RenderFrame {
     std::vector<unsigned char> edgeAlpha;  // the edges' layer while faces are drawn, laid over them after: opacity
     std::vector<unsigned char> edgeInk;    // and which edge colour (1: the current object's)
     std::vector<unsigned char> selection;  // the selected faces' state there, in the face pass: kSelection* bits
+    RenderRoom room;                       // not of the picture: what the panels project into
 };
 
 // What one pixel of a frame shows. Written by HitAt.

@@ -87,11 +87,11 @@ bool Usable(const ScreenVertex& v) { return !std::isnan(v.x); }
 
 double Dot(const RenderVector& a, const RenderVector& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
-void PreparePanel(const RenderPanel& panel, const RenderFrame& frame, PanelWork* work) {
+void PreparePanel(const RenderPanel& panel, RenderFrame* frame, PanelWork* work) {
     work->panel = &panel;
     work->clip = Clip{std::max(0, panel.area.left), std::max(0, panel.area.top),
-                      std::min(frame.width, panel.area.left + panel.area.width),
-                      std::min(frame.height, panel.area.top + panel.area.height)};
+                      std::min(frame->width, panel.area.left + panel.area.width),
+                      std::min(frame->height, panel.area.top + panel.area.height)};
     for (int step = 0; step < kRenderShadeSteps; ++step) {
         work->frontRamp[step] = Mix(kRenderFrontDark, kRenderFrontLight, step, kRenderShadeSteps);
         work->backRamp[step] = Mix(kRenderBackDark, kRenderBackLight, step, kRenderShadeSteps);
@@ -127,8 +127,11 @@ void PreparePanel(const RenderPanel& panel, const RenderFrame& frame, PanelWork*
         work->first[i] = total;
         if (document.objects[i]) total += document.objects[i]->vertices.size();
     }
-    work->points.reset(new ScreenVertex[total]);
-    work->fixed.reset(new FixedPoint[total]);
+    RenderRoom& room = frame->room;
+    if (room.projected.size() < total) room.projected.resize(total);
+    if (room.fixed.size() < total) room.fixed.resize(total);
+    work->points = room.projected.data();
+    work->fixed = room.fixed.data();
     bool selected[kMarkKinds] = {false, false};
     for (const std::unique_ptr<HostObject>& object : document.objects) {
         if (!object) continue;
@@ -189,7 +192,7 @@ void CollectSelection(PanelWork* work) {
     for (size_t i = 0; i < document.objects.size(); ++i) {
         const HostObject* object = document.objects[i].get();
         if (!object || DenseLines(*object)) continue;
-        const ScreenVertex* projected = work->points.get() + work->first[i];
+        const ScreenVertex* projected = work->points + work->first[i];
         for (const std::pair<int, int>& line : object->selectedLines) {
             BinLine(*work, *object, projected, line.first, line.second, &work->lines);
         }

@@ -92,10 +92,10 @@ struct PanelWork {
     const RenderPanel* panel = nullptr;
     Clip clip;                  // the panel's area within the frame
     std::vector<size_t> first;  // each slot's first vertex in `points`
-    // Every vertex of every object projected, exactly and in fixed point; left unset until the projection,
-    // which writes each once.
-    std::unique_ptr<ScreenVertex[]> points;
-    std::unique_ptr<FixedPoint[]> fixed;
+    // Every vertex of every object projected, exactly and in fixed point, in the frame's room; left unset until
+    // the projection, which writes each once.
+    ScreenVertex* points = nullptr;
+    FixedPoint* fixed = nullptr;
     std::vector<VertexChunk> vertexChunks;
     std::vector<FaceChunk> faceChunks;  // every face in order, in runs
     RenderVector back;                  // towards the eye
@@ -135,7 +135,7 @@ struct Band {
 
 // What the rows of a panel share, before the projection: the runs of vertices and faces, the shading ramps, the
 // grid and the global axes, the arrows.
-void PreparePanel(const RenderPanel& panel, const RenderFrame& frame, PanelWork* work);
+void PreparePanel(const RenderPanel& panel, RenderFrame* frame, PanelWork* work);
 // A run of vertices, exactly and in fixed point, the selected ones marked.
 void ProjectVertices(PanelWork* work, VertexChunk* chunk);
 // The selected lines of objects with few of them on the screen, once projected, each in the bands it reaches.

@@ -71,10 +71,14 @@ bool SameGeometry(const HostDocument& a, const HostDocument& b) {
 
 void Paint() {
     // Kept between frames while the snapshot stays: the scene over it and its caption. The scene's extent (a
-    // pass over every vertex) is kept while only the selection changes.
+    // pass over every vertex) is kept while only the selection changes. The frame shown before the newest one
+    // lends its buffers to the next, which draws over every byte of them, and the room for the projection passes
+    // from the frame painted to the next: a frame of the same size allocates nothing.
     std::shared_ptr<const HostDocument> document;
     RenderScene scene;
     std::vector<std::string> caption;
+    RenderFrame spare;
+    RenderRoom room;
     std::unique_lock<std::mutex> guard(gPainter.lock);
     for (;;) {
         gPainter.wake.wait(guard, [] {
@@ -98,18 +102,22 @@ void Paint() {
         auto painted = std::make_unique<WindowFrame>();
         painted->asked = asked;
         if (view.width > 0 && view.height > 0) {
+            painted->frame = std::move(spare);
+            painted->frame.room = std::move(room);
             const std::vector<RenderPanelSource> panels = {RenderPanelSource{"", scene, caption}};
             const RenderPicture picture =
                 view.fixedCamera
                     ? ComposeCameraPicture(panels, view.camera, view.width, view.height)
                     : ComposePicture(panels, OrbitCamera(view.azimuth, view.elevation), view.width, view.height, view.zoom);
             painted->bitmap.handle = static_cast<HBITMAP>(PaintPictureBitmap(picture, &painted->frame));
+            room = std::move(painted->frame.room);
         }
         painted->milliseconds = MillisecondsSince(start);
         guard.lock();
         const std::unique_ptr<WindowFrame> old = std::move(gPainter.shown);
         gPainter.shown = std::move(painted);
         PostMessageW(gPainter.window, kWindowFrameMessage, 0, 0);
+        if (old) spare = std::move(old->frame);
     }
 }
 
