@@ -44,7 +44,7 @@ HANDLE InheritableFile(const std::wstring& path) {
 
 std::wstring Quote(const std::string& text) { return L"\"" + WideFromUtf8(text) + L"\""; }
 
-bool StartPartProcess(const HostArguments& args, const std::string& spec, int number, PartProcess* part) {
+bool StartPartProcess(const HostArguments& args, const std::string& order, int number, PartProcess* part) {
     part->out = TempFile(L".out", number);
     part->err = TempFile(L".err", number);
     HANDLE out = InheritableFile(part->out);
@@ -60,7 +60,7 @@ bool StartPartProcess(const HostArguments& args, const std::string& spec, int nu
     startup.hStdOutput = out;
     startup.hStdError = err;
     PROCESS_INFORMATION started = {};
-    SetEnvironmentVariableW(kValidatorPartVariable, WideFromUtf8(spec).c_str());
+    SetEnvironmentVariableW(kValidatorPartVariable, WideFromUtf8(order).c_str());
     const BOOL made = CreateProcessW(program, &command[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &started);
     SetEnvironmentVariableW(kValidatorPartVariable, nullptr);
     CloseHandle(out);
@@ -120,9 +120,9 @@ DWORD RunPart(const HostArguments& args, ValidatorPart part, const std::string& 
     DWORD status = 0;
     while (!progress->finished) {
         PartProcess child;
-        const std::string spec =
+        const std::string order =
             std::string(ValidatorPartName(part)) + " " + std::to_string(progress->nextStep) + " " + lostRuns;
-        if (!StartPartProcess(args, spec, ++*processes, &child)) {
+        if (!StartPartProcess(args, order, ++*processes, &child)) {
             *failure = "cannot start a process of the validator: " + WindowsErrorText(GetLastError());
             return 3;
         }
@@ -195,8 +195,8 @@ void PrintLines(const std::vector<CheckResult>& results, ValidatorPart part) {
 }  // namespace
 
 int RunValidator(const HostArguments& args) {
-    const wchar_t* spec = _wgetenv(kValidatorPartVariable);
-    if (spec && *spec) return RunValidatorPart(args, Utf8FromWide(spec));
+    const wchar_t* order = _wgetenv(kValidatorPartVariable);
+    if (order && *order) return RunValidatorPart(args, Utf8FromWide(order));
     _setmode(_fileno(stdout), _O_BINARY);
     const DWORD attributes = GetFileAttributesW(WideFromUtf8(args.validate).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) {

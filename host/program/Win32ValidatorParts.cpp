@@ -626,8 +626,8 @@ int RunAfterRunsPart() {
 
 }  // namespace
 
-int RunValidatorPart(const HostArguments& args, const std::string& spec) {
-    std::istringstream words(spec);
+int RunValidatorPart(const HostArguments& args, const std::string& order) {
+    std::istringstream words(order);
     std::string part, lost;
     words >> part >> gPart.from >> lost;
     for (size_t at = 0; at < lost.size();) {

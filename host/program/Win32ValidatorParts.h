@@ -14,5 +14,5 @@ extern const wchar_t kValidatorPartVariable[];
 const int kExitNotLoadable = 2;                 // the DLL does not load at all
 const unsigned int kRunNoProgressSeconds = 10;  // a step without progress this long is a hang (the watchdog's)
 
-// Runs the part that `spec` names on args.validate; the process's exit status.
-int RunValidatorPart(const HostArguments& args, const std::string& spec);
+// Runs the part that `order` names on args.validate; the process's exit status.
+int RunValidatorPart(const HostArguments& args, const std::string& order);
