@@ -70,14 +70,14 @@ class WindowCare(harness.WindowFixture):
 
     def ended(self):
         poll("the host to end", lambda: self.host.poll() is not None, 30.0)
-        console = self.host.stderr.read().decode(errors="replace")
+        console = self.console.output()[1]
         self.assertEqual(self.host.returncode, 0, console)
         return console
 
     def test_the_file_dialogs_take_the_home_folder_as_typed(self):
         self.start("--scene", self.scene, "--interactive")
         d = self.display
-        poll("the window", lambda: d.windows(TITLE), 180.0)
+        self.wait_for_window(TITLE)
         # The dialog starts in the scene's folder; "~" alone goes to the home folder, where a name typed is
         # found.
         dialog = self.ask_open()
@@ -169,7 +169,7 @@ class WindowCare(harness.WindowFixture):
     def test_an_alt_held_for_an_orbit_leaves_the_menu_bar_alone(self):
         self.start("--scene", self.scene, "--interactive", "--view", "iso")
         d = self.display
-        window = poll("the window", lambda: d.windows(TITLE), 180.0)[0]
+        window = self.wait_for_window(TITLE)
         x0, y0, _, _ = d.geometry(window)
         picture = poll("the first picture", lambda: shows(d.picture(window), face_tint))
         x, y = centre_of(picture, face_tint)

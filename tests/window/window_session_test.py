@@ -21,6 +21,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import unittest
 
@@ -144,17 +145,54 @@ def centre_of(picture, matches):
     return sum(xs) // len(xs), sum(ys) // len(ys)
 
 
+class Console:
+    """The host's standard output and error, read as they come so that a full pipe never stops the host."""
+
+    def __init__(self, host):
+        self.out, self.err = bytearray(), bytearray()
+        self.readers = [threading.Thread(target=self.drain, args=(stream, into), daemon=True)
+                        for stream, into in ((host.stdout, self.out), (host.stderr, self.err))]
+        for reader in self.readers:
+            reader.start()
+
+    @staticmethod
+    def drain(stream, into):
+        for chunk in iter(lambda: stream.read1(65536), b""):
+            into.extend(chunk)
+        stream.close()
+
+    def join(self):
+        for reader in self.readers:
+            reader.join(10)
+
+    def stderr_so_far(self):
+        return bytes(self.err).decode(errors="replace")
+
+    def output(self):
+        """Both streams whole, once the host has ended."""
+        self.join()
+        return bytes(self.out), bytes(self.err).decode(errors="replace")
+
+
 class WindowFixture(unittest.TestCase):
     """A display, a copy of the cube and the window's prefix with its kept state cleared, for each test."""
 
     @classmethod
     def setUpClass(cls):
         # The window's own prefix, which the first interactive run on a
-        # machine makes (half a minute), is made here, so that no test's
-        # waits include it.
-        subprocess.run(["bash", "-c", 'source scripts/wine-env.sh; export WINEPREFIX="$WINEPREFIX-window"; '
-                        'source scripts/wine-prefix.sh; prepare_wine_prefix'], cwd=ROOT, check=True,
-                       stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # machine makes (half a minute), is made here, and its first start
+        # (the desktop, the services, Wine's first look at the fonts) is
+        # done here on a display of its own and waited out, so that no
+        # test's waits include either on a slow or busy machine.
+        display = Display()
+        try:
+            subprocess.run(["bash", "-c", 'source scripts/wine-env.sh; export WINEPREFIX="$WINEPREFIX-window"; '
+                            'source scripts/wine-prefix.sh; prepare_wine_prefix; '
+                            'wine cmd.exe /c exit; timeout 120 wineserver -w || wineserver -k'],
+                           cwd=ROOT, check=True, env=display.env, stdin=subprocess.DEVNULL,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=400)
+        finally:
+            display.close()
 
     def setUp(self):
         self.folder = tempfile.mkdtemp(prefix="vossimer-window-")
@@ -181,14 +219,31 @@ class WindowFixture(unittest.TestCase):
             environment["DISPLAY"] = display
         self.host = subprocess.Popen([os.path.join(ROOT, "vossimer-host"), "--edition", edition, *arguments],
                                      env=environment, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        self.console = Console(self.host)
+
+    def wait_for_window(self, title, seconds=180.0):
+        """The first window titled `title`; when none comes, what the host printed and which windows there were."""
+        end = time.monotonic() + seconds
+        while time.monotonic() < end and self.host.poll() is None:
+            found = self.display.windows(title)
+            if found:
+                return found[0]
+            time.sleep(0.1)
+        found = self.display.windows(title)
+        if found:
+            return found[0]
+        shown = self.display.tool("search", "--onlyvisible", "--name", ".").split()
+        names = [self.display.tool("getwindowname", w).strip() for w in shown]
+        state = "still runs" if self.host.poll() is None else "ended with status %d" % self.host.returncode
+        raise AssertionError("no window titled %r after %.0f s; the host %s; the display's windows: %s; its "
+                             "standard error: %r" % (title, seconds, state, names, self.console.stderr_so_far()))
 
     def tearDown(self):
         if self.host:
             if self.host.poll() is None:
                 self.host.kill()
             self.host.wait()
-            self.host.stdout.close()
-            self.host.stderr.close()
+            self.console.join()
         # The prefix's Wine server keeps its desktop on the display it started on: the next test's display
         # needs a server of its own, so this one is waited out (ended when it lingers).
         server = dict(os.environ, WINEPREFIX=self.prefix)
@@ -227,8 +282,7 @@ class WindowSession(WindowFixture):
     def test_a_person_picks_runs_undoes_saves_and_closes(self):
         self.start("--scene", self.scene, "--interactive", "--view", "iso", "--out", self.out)
         d = self.display
-        # The first session in a prefix makes it: a minute at most.
-        window = poll("the window", lambda: d.windows(TITLE), 180.0)[0]
+        window = self.wait_for_window(TITLE)
         x0, y0, _, _ = d.geometry(window)
         picture = poll("the first picture", lambda: shows(d.picture(window), face_tint))
         face = centre_of(picture, face_tint)
@@ -278,9 +332,9 @@ class WindowSession(WindowFixture):
         poll("the saved title", lambda: d.windows(TITLE) and not d.windows("\\* " + TITLE))
         d.keys("alt+F4")
         poll("the host to end", lambda: self.host.poll() is not None, 30.0)
-        console = self.host.stderr.read().decode(errors="replace")
+        out, console = self.console.output()
         self.assertEqual(self.host.returncode, 0, console)
-        self.assertEqual(self.host.stdout.read(), b"", "the record goes to --out alone")
+        self.assertEqual(out, b"", "the record goes to --out alone")
 
         with open(self.scene, encoding="utf-8") as file:
             saved = json.load(file)["objects"][0]
@@ -314,8 +368,7 @@ class WindowSession(WindowFixture):
                                msg="the commands' time, not the session's")
 
         # The next session's Dialog opens with Move ticked, as the settings folder kept it; Esc ends it.
-        self.host.stdout.close()
-        self.host.stderr.close()
+        self.console.join()
         self.start("--scene", self.scene, "--interactive", "--menu", "dialog", "--out", self.out)
         dialog = poll("the dialog again", lambda: [w for w in d.windows("Local Vossimer")
                                                    if d.geometry(w)[2:] == DIALOG_SIZE], 60.0)[0]
@@ -335,7 +388,7 @@ class WindowSession(WindowFixture):
         d = self.display
         for extra, logged in (((), False), (("--vertex-log",), True)):
             self.start("--scene", self.scene, "--interactive", "--out", self.out, *extra)
-            window = poll("the window", lambda: d.windows(TITLE), 180.0)[0]
+            window = self.wait_for_window(TITLE)
             picture = poll("the first picture", lambda: shows(d.picture(window), face_tint))
             # Simple on the scene's own selection, from the Plug-ins menu by its keys.
             d.keys("alt+p", "Down", "Return")
@@ -345,9 +398,7 @@ class WindowSession(WindowFixture):
             poll("the saved title", lambda: d.windows(TITLE) and not d.windows("\\* " + TITLE))
             d.keys("alt+F4")
             poll("the host to end", lambda: self.host.poll() is not None, 30.0)
-            self.assertEqual(self.host.returncode, 0, self.host.stderr.read().decode(errors="replace"))
-            self.host.stdout.close()
-            self.host.stderr.close()
+            self.assertEqual(self.host.returncode, 0, self.console.output()[1])
             self.host = None
             with open(self.out, encoding="utf-8") as file:
                 record = json.load(file)
@@ -372,7 +423,7 @@ class WindowSession(WindowFixture):
         # いいえ(N): closes without saving.
         d.keys("n")
         poll("the host to end", lambda: self.host.poll() is not None, 30.0)
-        self.assertEqual(self.host.returncode, 0, self.host.stderr.read().decode(errors="replace"))
+        self.assertEqual(self.host.returncode, 0, self.console.output()[1])
         with open(self.scene, encoding="utf-8") as file:
             self.assertNotEqual(json.load(file)["objects"][0]["select"]["faces"], [], "the file was not saved")
 
@@ -389,8 +440,9 @@ class WindowSession(WindowFixture):
         self.assertEqual(d.windows(TITLE)[0], window, "in the same window")
         d.keys("alt+F4")
         poll("the host to end", lambda: self.host.poll() is not None, 30.0)
-        self.assertEqual(self.host.returncode, 0, self.host.stderr.read().decode(errors="replace"))
-        self.assertEqual(self.host.stdout.read(), b"", "without --out no record")
+        out, console = self.console.output()
+        self.assertEqual(self.host.returncode, 0, console)
+        self.assertEqual(out, b"", "without --out no record")
         with open(self.kept, encoding="utf-8") as file:
             kept = file.read().splitlines()
         self.assertTrue(kept[0].startswith("size "), "the window's size is kept: %s" % kept)
@@ -401,7 +453,7 @@ class WindowSession(WindowFixture):
         self.start("--interactive", display=":4999")
         poll("the host to end", lambda: self.host.poll() is not None, 30.0)
         self.assertEqual(self.host.returncode, 2)
-        self.assertEqual(self.host.stderr.read().decode(), "vossimer-host: cannot open the display :4999\n")
+        self.assertEqual(self.console.output()[1], "vossimer-host: cannot open the display :4999\n")
 
 
 if __name__ == "__main__":
