@@ -1,6 +1,7 @@
 #include "host/picture/RenderBin.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <unordered_map>
 
@@ -26,11 +27,108 @@ bool MarkSelectionSquare(const PanelWork& work, const HostFaceList::Face& face, 
     return true;
 }
 
+// A face inside the guard band this wide and high, in 1/256 pixels, may repeat an earlier one (LeaveOutRepeatedFaces).
+const int64_t kLarge = int64_t(8) * kSubpixel;
+
+// The host's normal of a face, which points to the side from which its points run clockwise: Newell's sum over
+// the points that name a vertex, turned; zero for fewer than three.
+RenderVector FaceNormal(const HostObject& object, const HostFaceList::Face& face, int count) {
+    RenderVector normal;
+    int first = -1, previous = -1, n = 0;
+    auto add = [&](const Point3& a, const Point3& b) {
+        normal.x -= (double(a.y) - b.y) * (double(a.z) + b.z);
+        normal.y -= (double(a.z) - b.z) * (double(a.x) + b.x);
+        normal.z -= (double(a.x) - b.x) * (double(a.y) + b.y);
+    };
+    for (int index : face) {
+        if (index < 0 || index >= count) continue;
+        if (previous < 0) first = index;
+        else add(object.vertices[size_t(previous)], object.vertices[size_t(index)]);
+        previous = index;
+        ++n;
+    }
+    if (n < 3) return RenderVector{};
+    add(object.vertices[size_t(previous)], object.vertices[size_t(first)]);
+    return normal;
+}
+
+// The shade of a face from its normal: the front or back ramp by the side it turns to the eye, the step by how
+// squarely it faces the light.
+RenderColor Shade(const PanelWork& work, const RenderVector& normal) {
+    const double length = std::sqrt(Dot(normal, normal));
+    const bool front = Dot(normal, work.back) >= 0.0;
+    const double lit = std::fabs(Dot(normal, work.light)) / length;
+    const int step = std::min(kRenderShadeSteps - 1, int(lit * kRenderShadeSteps));
+    return front ? work.frontRamp[step] : work.backRamp[step];
+}
+
+// How strongly a face's edges are drawn, of 255: by its width on the screen across its longest edge.
+int EdgeAlpha(const std::vector<ScreenVertex>& p) {
+    const size_t n = p.size();
+    double minX = p[0].x, maxX = p[0].x, minY = p[0].y, maxY = p[0].y;
+    for (const ScreenVertex& v : p) {
+        minX = std::min(minX, v.x), maxX = std::max(maxX, v.x), minY = std::min(minY, v.y), maxY = std::max(maxY, v.y);
+    }
+    // A triangle or quad inside a box this small is narrower than kRenderFadeNarrow.
+    if (n <= 4 && maxX - minX < kRenderFadeNarrow / 2 && maxY - minY < kRenderFadeNarrow / 2) return 0;
+    double twiceArea = 0.0, longest = 0.0;
+    for (size_t i = 0; i < n; ++i) {
+        const ScreenVertex& a = p[i];
+        const ScreenVertex& b = p[(i + 1) % n];
+        twiceArea += a.x * b.y - b.x * a.y;
+        longest = std::max(longest, (b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y));
+    }
+    if (!(longest > 0.0)) return 0;
+    const double width = std::fabs(twiceArea) / (n == 3 ? 1.0 : 2.0) / std::sqrt(longest);
+    const double strength = (width - kRenderFadeNarrow) / (kRenderFadeWide - kRenderFadeNarrow);
+    return int(std::lround(255.0 * std::max(0.0, std::min(1.0, strength))));
+}
+
+// Where a surface whose box holds the one pixel centre (x, y) covers it: true and the pixel and its depth in
+// `ref`, as the bands would fill it; false when it covers it not, or it lies outside the panel.
+bool FillOnePixel(const PanelWork& work, const FixedPoint* fixed, const ScreenVertex* projected, int count,
+                  const HostFaceList::Face& face, int x, int y, Scratch* scratch, FaceRef* ref) {
+    const Clip& panel = work.clip;
+    if (x < panel.left || x >= panel.right || y < panel.top || y >= panel.bottom) return false;
+    GatherFace(face, fixed, count, &scratch->indices);
+    bool covered = false;
+    RasterPolygon(projected, fixed, scratch->indices.data(), scratch->indices.size(), Clip{x, y, x + 1, y + 1},
+                  &scratch->polygon, [&](int, int, double z) { covered = true, ref->z = z; });
+    ref->pixel = covered;
+    ref->x = x, ref->y = y;
+    return covered;
+}
+
+// A face that may draw in rows [first, last), kept with the bands those rows reach.
+void Keep(const PanelWork& work, FaceRef ref, int first, int last, FaceChunk* chunk) {
+    ref.firstBand = BandOf(work, std::max(first, work.clip.top));
+    ref.lastBand = BandOf(work, std::min(last, work.clip.bottom) - 1);
+    chunk->faces.push_back(ref);
+}
+
+// Each band's faces in order, from the bands each face reaches: counted, then placed.
+void BinFaces(const PanelWork& work, FaceChunk* chunk) {
+    std::vector<uint32_t>& start = chunk->bandStart;
+    start.assign(size_t(work.bands) + 1, 0);
+    for (const FaceRef& ref : chunk->faces) {
+        for (int k = ref.firstBand; k <= ref.lastBand; ++k) ++start[size_t(k) + 1];
+    }
+    for (size_t k = 1; k < start.size(); ++k) start[k] += start[k - 1];
+    chunk->binned.resize(start.back());
+    for (uint32_t i = 0; i < uint32_t(chunk->faces.size()); ++i) {
+        const FaceRef& ref = chunk->faces[i];
+        for (int k = ref.firstBand; k <= ref.lastBand; ++k) chunk->binned[start[size_t(k)]++] = i;
+    }
+    // Each start moved to the next band's: back by one band.
+    for (size_t k = start.size() - 1; k > 0; --k) start[k] = start[k - 1];
+    start[0] = 0;
+}
+
 // Keeps the faces of the span that may draw something, with the rows they reach. Most faces of a dense mesh
 // have no pixel's centre inside and are too small for edges: they are left out here, once, not in every band.
 // A selected face narrower than the selection's least size both ways marks its square's centre instead of
 // being tinted.
-void SortFaces(const PanelWork& work, const Span& span, FaceChunk* chunk) {
+void SortFaces(const PanelWork& work, const Span& span, Scratch* scratch, FaceChunk* chunk) {
     const HostObject& object = *work.panel->scene.document->objects[size_t(span.object)];
     const FixedPoint* fixed = work.fixed + work.first[size_t(span.object)];
     const ScreenVertex* projected = work.points + work.first[size_t(span.object)];
@@ -70,17 +168,49 @@ void SortFaces(const PanelWork& work, const Span& span, FaceChunk* chunk) {
         } else if (tinted) {
             tinted = !MarkSelectionSquare(work, object.faces[f], projected, count, &chunk->marked);
         }
-        if (!box.inside) {
-            chunk->faces.push_back(FaceRef{span.object, int(f), int(top), int(bottom), tinted});
+        const bool inside = box.inside;
+        // Past the guard band the box is not in fixed point: such a face is neither.
+        const bool covers = !inside || (FirstCentre(box.minX) <= LastCentre(box.maxX) &&
+                                        FirstCentre(box.minY) <= LastCentre(box.maxY));
+        const bool tiny = inside && n <= 4 && int64_t(box.maxX) - box.minX < small && int64_t(box.maxY) - box.minY < small;
+        if (!covers && tiny && n >= 3) continue;
+        FaceRef ref;
+        ref.object = span.object, ref.face = int(f), ref.tinted = tinted;
+        const RenderVector normal = FaceNormal(object, object.faces[f], count);
+        ref.surface = normal.x != 0.0 || normal.y != 0.0 || normal.z != 0.0;
+        ref.alpha = 255;
+        if (ref.surface) {
+            ref.shade = Shade(work, normal);
+            ref.alpha = 0;
+            if (!tiny) {
+                GatherFace(object.faces[f], fixed, count, &scratch->indices);
+                scratch->points.clear();
+                for (int index : scratch->indices) scratch->points.push_back(projected[index]);
+                ref.alpha = (unsigned char)EdgeAlpha(scratch->points);
+            }
+        }
+        if (!inside) {
+            Keep(work, ref, int(top), int(bottom), chunk);
             continue;
         }
-        const bool covers = FirstCentre(box.minX) <= LastCentre(box.maxX) && FirstCentre(box.minY) <= LastCentre(box.maxY);
-        const bool tiny = n <= 4 && int64_t(box.maxX) - box.minX < small && int64_t(box.maxY) - box.minY < small;
-        if (!covers && tiny && n >= 3) continue;
-        // The rows of its points, and the few an edge's width adds.
-        const int64_t first = std::max<int64_t>(top, (box.minY >> kSubpixelBits) - 3);
-        const int64_t last = std::min<int64_t>(bottom, (box.maxY >> kSubpixelBits) + 4);
-        if (first < last) chunk->faces.push_back(FaceRef{span.object, int(f), int(first), int(last), tinted});
+        // The rows of its points, and the few an edge's width adds; a surface without edges only the rows of the
+        // pixel centres it covers, so that where a mesh is dense each face is drawn by one band.
+        int64_t first = (box.minY >> kSubpixelBits) - 3, last = (box.maxY >> kSubpixelBits) + 4;
+        if (ref.surface && ref.alpha == 0 && !tinted) {
+            first = FirstCentre(box.minY), last = int64_t(LastCentre(box.maxY)) + 1;
+            // One pixel centre in its box: it is filled here, in the order of the mesh, and the band only puts it.
+            if (FirstCentre(box.minX) == LastCentre(box.maxX) && first + 1 == last) {
+                if (!FillOnePixel(work, fixed, projected, count, object.faces[f], int(FirstCentre(box.minX)),
+                                  int(first), scratch, &ref)) {
+                    continue;
+                }
+            }
+        }
+        first = std::max(first, top), last = std::min(last, bottom);
+        if (first >= last) continue;
+        if (int64_t(box.maxX) - box.minX >= kLarge && int64_t(box.maxY) - box.minY >= kLarge)
+            chunk->large.push_back(uint32_t(chunk->faces.size()));
+        Keep(work, ref, int(first), int(last), chunk);
     }
 }
 
@@ -120,17 +250,21 @@ FaceBox GatherFace(const HostFaceList::Face& face, const FixedPoint* fixed, int 
     return box;
 }
 
-void SortFaces(const PanelWork& work, FaceChunk* chunk) {
-    for (const Span& span : chunk->spans) SortFaces(work, span, chunk);
+void SortFaces(const PanelWork& work, FaceChunk* chunk, Scratch* scratch) {
+    size_t faces = 0;
+    for (const Span& span : chunk->spans) faces += span.end - span.begin;
+    chunk->faces.reserve(faces);
+    for (const Span& span : chunk->spans) SortFaces(work, span, scratch, chunk);
+    BinFaces(work, chunk);
 }
 
 // Leaves out the larger faces that repeat an earlier face exactly (the same points in the same order, projected
 // to the same bits) and belong to an object that is not current: such a face wins no pixel from the first, whose
 // depth it only equals, and its edges lie on the first's with the same strength and colour. Scenes of stacked
-// copies would otherwise test every pixel of every copy.
+// copies would otherwise test every pixel of every copy. Only the faces SortFaces found large are looked at: a
+// dense mesh has none.
 void LeaveOutRepeatedFaces(PanelWork* work) {
     const HostDocument& document = *work->panel->scene.document;
-    const int64_t large = int64_t(8) * kSubpixel;
     struct Seen {
         int object, face;
     };
@@ -145,37 +279,25 @@ void LeaveOutRepeatedFaces(PanelWork* work) {
     };
     std::vector<const ScreenVertex*> mine, theirs;
     for (FaceChunk& chunk : work->faceChunks) {
-        size_t kept = 0;
-        for (const FaceRef& ref : chunk.faces) {
-            const HostObject& object = *document.objects[size_t(ref.object)];
-            const FixedPoint* fixed = work->fixed + work->first[size_t(ref.object)];
-            FaceBox box;
-            for (int index : object.faces[size_t(ref.face)]) {
-                if (index < 0 || index >= int(object.vertices.size())) continue;
-                box.minX = std::min(box.minX, fixed[index].x), box.maxX = std::max(box.maxX, fixed[index].x);
-                box.minY = std::min(box.minY, fixed[index].y), box.maxY = std::max(box.maxY, fixed[index].y);
-                box.inside = box.inside && fixed[index].x != kOutsideGuard;
-            }
+        for (uint32_t index : chunk.large) {
+            FaceRef& ref = chunk.faces[index];
+            points(ref.object, ref.face, &mine);
+            Hasher hash;
+            for (const ScreenVertex* p : mine) hash.Add(p->x), hash.Add(p->y), hash.Add(p->z);
             bool repeated = false;
-            if (box.inside && int64_t(box.maxX) - box.minX >= large && int64_t(box.maxY) - box.minY >= large) {
-                points(ref.object, ref.face, &mine);
-                Hasher hash;
-                for (const ScreenVertex* p : mine) hash.Add(p->x), hash.Add(p->y), hash.Add(p->z);
-                auto range = seen.equal_range(hash.value);
-                for (auto it = range.first; it != range.second && !repeated; ++it) {
-                    points(it->second.object, it->second.face, &theirs);
-                    repeated = theirs.size() == mine.size() &&
-                               std::equal(mine.begin(), mine.end(), theirs.begin(),
-                                          [](const ScreenVertex* a, const ScreenVertex* b) {
-                                              return a->x == b->x && a->y == b->y && a->z == b->z;
-                                          });
-                }
-                if (!repeated) seen.emplace(hash.value, Seen{ref.object, ref.face});
-                repeated = repeated && ref.object != work->panel->scene.current;
+            auto range = seen.equal_range(hash.value);
+            for (auto it = range.first; it != range.second && !repeated; ++it) {
+                points(it->second.object, it->second.face, &theirs);
+                repeated = theirs.size() == mine.size() &&
+                           std::equal(mine.begin(), mine.end(), theirs.begin(),
+                                      [](const ScreenVertex* a, const ScreenVertex* b) {
+                                          return a->x == b->x && a->y == b->y && a->z == b->z;
+                                      });
             }
+            if (!repeated) seen.emplace(hash.value, Seen{ref.object, ref.face});
             // A selected face keeps its tint and outline, which the first does not have.
-            if (!repeated || object.selectedFaces.count(ref.face)) chunk.faces[kept++] = ref;
+            const HostObject& object = *document.objects[size_t(ref.object)];
+            ref.repeated = repeated && ref.object != work->panel->scene.current && !object.selectedFaces.count(ref.face);
         }
-        chunk.faces.resize(kept);
     }
 }

@@ -1,8 +1,11 @@
-// The second stage of drawing a panel: the faces sorted into the rows they
-// reach, once, so that each band walks only the faces that may draw in it.
-// Most faces of a dense mesh cover no pixel's centre and are too small for
-// their edges: they are left out here, as are large faces that repeat an
-// earlier one exactly (stacked copies).
+// The second stage of drawing a panel: the faces sorted into the bands of
+// rows they reach, once, so that each band walks only the faces that may draw
+// in it. Most faces of a dense mesh cover no pixel's centre and are too small
+// for their edges: they are left out here, as are large faces that repeat an
+// earlier one exactly (stacked copies). Each face kept gets its shade and the
+// strength of its edges here; one that covers a single pixel and draws no
+// edges is filled here too, in the mesh's order, which reads the mesh from
+// memory in the order it lies, and its band only puts the pixel.
 #pragma once
 
 #include <vector>
@@ -20,5 +23,5 @@ struct FaceBox {
 
 // The face's points that name a vertex into `indices`, and their box.
 FaceBox GatherFace(const HostFaceList::Face& face, const FixedPoint* fixed, int count, std::vector<int>* indices);
-void SortFaces(const PanelWork& work, FaceChunk* chunk);  // the run's faces that may draw, with their rows
+void SortFaces(const PanelWork& work, FaceChunk* chunk, Scratch* scratch);  // the run's faces that may draw, with their rows
 void LeaveOutRepeatedFaces(PanelWork* work);              // large faces that repeat an earlier one exactly

@@ -10,22 +10,18 @@
 // picture alone, not on how the rows are shared among threads: the same
 // picture gives the same bytes. Text is left to the caller (Win32Render.cpp).
 // The stages have files of their own: RenderSetup (what the rows share),
-// RenderBin (the faces sorted into rows), this file's RenderRaster.cpp (the
-// faces filled band by band, and PaintPicture, which runs the stages), and
-// RenderResolve (what is laid over the faces).
+// RenderBin (the faces sorted into bands of a few rows, each with its shade,
+// a face of one pixel filled there already), this file's RenderRaster.cpp
+// (the faces filled band by band, and PaintPicture, which runs the stages on
+// the workers of RenderWorkers), and RenderResolve (what is laid over the
+// faces). RenderRoom holds what a frame lends the next.
 #pragma once
 
 #include <vector>
 
 #include "host/picture/RenderFill.h"
+#include "host/picture/RenderRoom.h"
 #include "host/picture/RenderScene.h"
-
-// Room a panel projects every vertex into, exactly and in fixed point, grown as needed and kept for the next
-// frame, which then allocates none. Written by PreparePanel; the window's painter moves it from frame to frame.
-struct RenderRoom {
-    std::vector<ScreenVertex> projected;
-    std::vector<FixedPoint> fixed;
-};
 
 // The pixels of a picture and what each one shows. Written by PaintPicture;
 // read by the Windows layer, which adds the text, and by picking (HitAt).
@@ -38,7 +34,7 @@ struct RenderFrame {
     std::vector<unsigned char> edgeAlpha;  // the edges' layer while faces are drawn, laid over them after: opacity
     std::vector<unsigned char> edgeInk;    // and which edge colour (1: the current object's)
     std::vector<unsigned char> selection;  // the selected faces' state there, in the face pass: kSelection* bits
-    RenderRoom room;                       // not of the picture: what the panels project into
+    RenderRoom room;                       // not of the picture: what the panels' passes write into
 };
 
 // What one pixel of a frame shows. Written by HitAt.

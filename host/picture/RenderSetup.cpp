@@ -56,29 +56,37 @@ void AddLocalAxes(PanelWork* work, const RenderCamera& camera, const HostMatrix&
     }
 }
 
-// An object's `count` faces or vertices added to the runs, `fill` of which are in the last run.
+// A run taken afresh: what an earlier frame left in it is cleared, its room kept.
+void Clear(VertexChunk* chunk) {
+    chunk->spans.clear();
+    chunk->marked = 0;
+}
+void Clear(FaceChunk* chunk) {
+    chunk->spans.clear();
+    chunk->faces.clear();
+    chunk->bandStart.clear();
+    chunk->binned.clear();
+    chunk->large.clear();
+    chunk->marked = 0;
+    chunk->lines.lines.clear();
+    chunk->lines.bands.clear();
+}
+
+// An object's `count` faces or vertices added to the runs, the first `used` of which are taken, `fill` items of
+// them in the last one. Runs left from an earlier frame are taken again.
 template <typename Chunk>
-void AddSpans(int object, size_t count, std::vector<Chunk>* chunks, size_t* fill) {
+void AddSpans(int object, size_t count, std::vector<Chunk>* chunks, size_t* used, size_t* fill) {
     for (size_t begin = 0; begin < count;) {
-        if (*fill == kChunkSize) chunks->emplace_back(), *fill = 0;
+        if (*used == 0 || *fill == kChunkSize) {
+            if (*used == chunks->size()) chunks->emplace_back();
+            Clear(&(*chunks)[(*used)++]);
+            *fill = 0;
+        }
         const size_t end = std::min(count, begin + (kChunkSize - *fill));
-        chunks->back().spans.push_back(Span{object, begin, end});
+        (*chunks)[*used - 1].spans.push_back(Span{object, begin, end});
         *fill += end - begin;
         begin = end;
     }
-}
-
-// The band whose rows hold `row`, a row of the panel.
-int BandOf(const PanelWork& work, int row) {
-    const int64_t rows = work.clip.bottom - work.clip.top;
-    int k = int(int64_t(row - work.clip.top) * work.bands / std::max<int64_t>(1, rows));
-    k = std::max(0, std::min(work.bands - 1, k));
-    int top = 0, bottom = 0;
-    for (BandRows(work, k, &top, &bottom); row < top && k > 0; BandRows(work, --k, &top, &bottom)) {
-    }
-    for (; row >= bottom && k < work.bands - 1; BandRows(work, ++k, &top, &bottom)) {
-    }
-    return k;
 }
 
 }  // namespace
@@ -89,6 +97,9 @@ double Dot(const RenderVector& a, const RenderVector& b) { return a.x * b.x + a.
 
 void PreparePanel(const RenderPanel& panel, RenderFrame* frame, PanelWork* work) {
     work->panel = &panel;
+    // The runs of the frame before, to be taken again; PaintPicture puts them back.
+    work->vertexChunks = std::move(frame->room.vertexChunks);
+    work->faceChunks = std::move(frame->room.faceChunks);
     work->clip = Clip{std::max(0, panel.area.left), std::max(0, panel.area.top),
                       std::min(frame->width, panel.area.left + panel.area.width),
                       std::min(frame->height, panel.area.top + panel.area.height)};
@@ -119,7 +130,11 @@ void PreparePanel(const RenderPanel& panel, RenderFrame* frame, PanelWork* work)
     AddWorldArrow(work, camera, RenderVector{globalLength, 0.0, 0.0}, kRenderGlobalAxis[0]);
     AddWorldArrow(work, camera, RenderVector{0.0, globalLength, 0.0}, kRenderGlobalAxis[1]);
     AddWorldArrow(work, camera, RenderVector{0.0, 0.0, globalLength}, kRenderGlobalAxis[2]);
-    if (!scene.document) return;
+    if (!scene.document) {
+        work->vertexChunks.clear();
+        work->faceChunks.clear();
+        return;
+    }
     const HostDocument& document = *scene.document;
     size_t total = 0;
     work->first.assign(document.objects.size(), 0);
@@ -146,13 +161,15 @@ void PreparePanel(const RenderPanel& panel, RenderFrame* frame, PanelWork* work)
         work->marks[kind].reset(new std::atomic<unsigned char>[size_t(work->marksWidth) * size_t(work->marksHeight)]());
     }
     // Runs of about kChunkSize, across objects: a scene of many small objects makes few runs.
-    size_t vertexFill = kChunkSize, faceFill = kChunkSize;
+    size_t vertexRuns = 0, faceRuns = 0, vertexFill = 0, faceFill = 0;
     for (size_t i = 0; i < document.objects.size(); ++i) {
         const HostObject* object = document.objects[i].get();
         if (!object) continue;
-        AddSpans(int(i), object->vertices.size(), &work->vertexChunks, &vertexFill);
-        AddSpans(int(i), object->faces.size(), &work->faceChunks, &faceFill);
+        AddSpans(int(i), object->vertices.size(), &work->vertexChunks, &vertexRuns, &vertexFill);
+        AddSpans(int(i), object->faces.size(), &work->faceChunks, &faceRuns, &faceFill);
     }
+    work->vertexChunks.resize(vertexRuns);
+    work->faceChunks.resize(faceRuns);
     for (size_t i = 0; scene.otherAxes && i < document.objects.size(); ++i) {
         if (!document.objects[i] || int(i) == scene.current) continue;
         AddLocalAxes(work, camera, scene.globals[i], kRenderAxisLength * extent.size, kRenderAxisWidth);
@@ -235,6 +252,18 @@ void BandRows(const PanelWork& work, int band, int* top, int* bottom) {
     const int64_t rows = work.clip.bottom - work.clip.top;
     *top = work.clip.top + int(rows * band / work.bands);
     *bottom = work.clip.top + int(rows * (band + 1) / work.bands);
+}
+
+int BandOf(const PanelWork& work, int row) {
+    const int64_t rows = work.clip.bottom - work.clip.top;
+    int k = int(int64_t(row - work.clip.top) * work.bands / std::max<int64_t>(1, rows));
+    k = std::max(0, std::min(work.bands - 1, k));
+    int top = 0, bottom = 0;
+    for (BandRows(work, k, &top, &bottom); row < top && k > 0; BandRows(work, --k, &top, &bottom)) {
+    }
+    for (; row >= bottom && k < work.bands - 1; BandRows(work, ++k, &top, &bottom)) {
+    }
+    return k;
 }
 
 void Mark(const PanelWork& work, int x, int y, int kind, int* marked) {

@@ -13,6 +13,7 @@
 
 #include "host/picture/RenderFill.h"
 #include "host/picture/RenderRaster.h"
+#include "host/picture/RenderRoom.h"
 
 // A segment of the ground grid or a global axis, depth-tested without writing depth.
 struct WorldLine {
@@ -33,46 +34,6 @@ struct ScreenArrow {
     int width = 1;
 };
 
-// A segment on the screen without depth.
-struct ScreenSegment {
-    ScreenPoint a, b;
-};
-
-// A face that may draw something, and the rows it reaches.
-struct FaceRef {
-    int object = 0, face = 0;
-    int top = 0, bottom = 0;  // pixel rows [top, bottom) that its fill and edges may touch
-    bool tinted = false;      // selected, and not drawn as a square of the least size: tinted and outlined
-};
-
-// Selected lines on the screen, already at their least length, and for each band of rows those that may reach
-// it. Written by BinLine.
-struct LineBins {
-    std::vector<ScreenSegment> lines;
-    std::vector<std::vector<int>> bands;  // indices into `lines`; empty until a line is binned
-};
-
-// Faces or vertices [begin, end) of one object.
-struct Span {
-    int object = 0;
-    size_t begin = 0, end = 0;
-};
-
-// About kChunkSize faces in a row, of one object or many small ones, sorted by one thread: those that may draw
-// something, in order.
-struct FaceChunk {
-    std::vector<Span> spans;
-    std::vector<FaceRef> faces;
-    int marked = 0;  // which kinds of mark its faces set, a bit (1 << kind) each
-    LineBins lines;  // the selected lines of its faces, of objects with many (DenseLines)
-};
-
-// About kChunkSize vertices in a row, projected by one thread.
-struct VertexChunk {
-    std::vector<Span> spans;
-    int marked = 0;  // which kinds of mark its vertices set
-};
-
 // A pixel's state in RenderFrame::selection, kept by the face pass and laid over the faces after it.
 const unsigned char kSelectionSeen = 1;     // the face in front there is selected: tinted kRenderFaceAlpha
 const unsigned char kSelectionHidden = 2;   // a selected face lies behind what is there: tinted kRenderHiddenFaceAlpha
@@ -84,7 +45,7 @@ const int kMarkVertex = 1;
 const int kMarkKinds = 2;
 const int kMarkBorder = kRenderSelectionMinimum / 2;
 
-const size_t kChunkSize = 65536;
+const int kBandRows = 4;  // rows of a band, about: a dense part of the picture is shared among many threads
 
 // One panel's work shared by the threads that draw its rows. Written by PreparePanel and the threads that
 // project and sort; read by the bands.
@@ -116,14 +77,6 @@ struct PanelWork {
     std::vector<ScreenArrow> arrows;  // local axes, the current object's last
 };
 
-// Room one thread reuses from face to face.
-struct Scratch {
-    std::vector<int> indices;
-    std::vector<ScreenVertex> points;
-    PolygonScratch polygon;
-    std::vector<unsigned char> reach;  // the marks' distances along rows (DrawMarks)
-};
-
 // The rows a band draws and the frame it draws into.
 struct Band {
     RenderFrame* frame;
@@ -147,6 +100,7 @@ bool DenseLines(const HostObject& object);
 // a line of the face and reaches the panel.
 void BinLine(const PanelWork& work, const HostObject& object, const ScreenVertex* projected, int face, int edge, LineBins* bins);
 void BandRows(const PanelWork& work, int band, int* top, int* bottom);  // the rows [top, bottom) of a band
+int BandOf(const PanelWork& work, int row);                            // the band whose rows hold `row`, a row of the panel
 // The pixel of a square's centre: the nearest, as far out as an int holds.
 int SquarePixel(double coordinate);
 // Marks a square of `kind` centred on pixel (x, y), when it reaches the panel; its bit into *marked.

@@ -1,12 +1,14 @@
 // The host's pictures, natively: the camera of each view, the framing, the
 // extent and its bounded grid, the rasteriser's pixels and ids (shading,
 // depth order, faded edges, the selection at its least size, a far-away
-// part, clipping at high zoom, rows shared among threads, faces filled as
+// part, clipping at high zoom, rows shared among threads and a frame drawn
+// over another, the workers' passes, faces filled as
 // their polygons, shared edges watertight), the panels' shared camera, the
 // captions, and the PNG encoder.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -14,6 +16,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "host/files/ObjReader.h"
@@ -21,6 +24,7 @@
 #include "host/files/SceneReader.h"
 #include "host/picture/RenderPick.h"
 #include "host/picture/RenderRaster.h"
+#include "host/picture/RenderWorkers.h"
 #include "host/picture/RenderScene.h"
 #include "host/picture/RenderView.h"
 
@@ -819,6 +823,39 @@ TEST(RenderRaster, RowsSharedAmongThreadsGiveTheSameFrame) {
         EXPECT_TRUE(many.frame.objects == one.frame.objects && many.frame.faces == one.frame.faces)
             << threads << " threads: the same ids";
     }
+    // A frame that drew other pictures first (a bigger scene at another size, then nothing) lends them its room
+    // and its runs: the same frame again.
+    HostDocument other;
+    other.objects.push_back(Grid(200, 2.0f, 0.5f));
+    other.objects.push_back(Cube(Point3{0, 1, 0}, 0.2f));
+    other.objects[0]->selectedFaces.edit().insertAll(int(other.objects[0]->faces.size()));
+    Drawn reused = Draw(other, kViewFront, 640, 480, 8);
+    PaintPicture(Draw(HostDocument(), kViewIso, 300, 200).picture, 8, &reused.frame);
+    PaintPicture(one.picture, 8, &reused.frame);
+    EXPECT_TRUE(reused.frame.rgb == one.frame.rgb) << "a reused frame: the same pixels";
+    EXPECT_TRUE(reused.frame.objects == one.frame.objects && reused.frame.faces == one.frame.faces)
+        << "a reused frame: the same ids";
+}
+
+TEST(RenderWorkers, EveryItemOnceOnEveryPassFromTwoCallersAtOnce) {
+    // Passes of many sizes, on more threads than items and fewer, asked for from two threads at once: each pass
+    // sees each of its items once, and returns only when all are done.
+    auto passes = [](int seed, int* faults) {
+        std::mt19937 random{unsigned(seed)};
+        for (int pass = 0; pass < 300; ++pass) {
+            const size_t count = random() % 40;
+            const int threads = 1 + int(random() % 10);
+            std::vector<std::atomic<int>> seen(count);
+            RunOnWorkers(threads, count, [&](size_t k) { seen[k].fetch_add(1); });
+            for (size_t k = 0; k < count; ++k) *faults += seen[k].load() != 1;
+        }
+    };
+    int faults[2] = {0, 0};
+    std::thread other(passes, 2, &faults[1]);
+    passes(1, &faults[0]);
+    other.join();
+    EXPECT_EQ(faults[0], 0);
+    EXPECT_EQ(faults[1], 0);
 }
 
 TEST(RenderRaster, PastAHundredObjectsOnlyTheCurrentObjectsArrowsAreDrawn) {
