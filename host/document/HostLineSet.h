@@ -14,6 +14,7 @@
 // a const set can be walked from two threads at once.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -74,6 +75,12 @@ public:
     }
     Iterator begin() const { return Iterator(keys.data(), KeysEnd(), recent.data(), RecentEnd()); }
     Iterator end() const { return Iterator(KeysEnd(), KeysEnd(), RecentEnd(), RecentEnd()); }
+    // Walks the pairs from the first at or after `line`: a run of faces walks its own lines in order.
+    Iterator lowerBound(std::pair<int, int> line) const {
+        const uint64_t key = Key(line);
+        return Iterator(std::lower_bound(keys.data(), KeysEnd(), key), KeysEnd(),
+                        std::lower_bound(recent.data(), RecentEnd(), key), RecentEnd());
+    }
 
 private:
     static constexpr uint64_t kEmptySlot = ~uint64_t(0);  // also the key of (INT_MAX, INT_MAX), held outside the table

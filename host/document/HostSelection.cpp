@@ -79,18 +79,11 @@ std::vector<std::pair<int, int>> EdgeOccurrences(const HostObject& object, int a
     return found;
 }
 
-bool EdgeVertices(const HostObject& object, int face, int edge, std::pair<int, int>* vertices) {
-    int a = 0, b = 0;
-    if (!EdgeEnds(object, face, edge, &a, &b)) return false;
-    *vertices = {std::min(a, b), std::max(a, b)};
-    return true;
-}
-
-std::set<std::pair<int, int>> SelectedEdges(const HostObject& object) {
-    std::set<std::pair<int, int>> edges;
+HostEdgeSet SelectedEdges(const HostObject& object) {
+    HostEdgeSet edges(object.selectedLines.size());
     for (const std::pair<int, int>& line : object.selectedLines) {
-        std::pair<int, int> vertices;
-        if (EdgeVertices(object, line.first, line.second, &vertices)) edges.insert(vertices);
+        int a = 0, b = 0;
+        if (EdgeEnds(object, line.first, line.second, &a, &b)) edges.insert(a, b);
     }
     return edges;
 }
@@ -147,18 +140,22 @@ bool SelectEveryElement(HostObject* object, SelectionKind kind) {
         case kSelectVertices: return SelectIndices(&object->selectedVertices, int(object->vertices.size()));
         case kSelectFaces: return SelectIndices(&object->selectedFaces, int(object->faces.size()));
         case kSelectLines: {
-            bool changed = false;
-            std::set<std::pair<int, int>> selected = SelectedEdges(*object);
+            HostEdgeSet selected = SelectedEdges(*object);
+            // The lines are added in (face, edge) order, the set's own, to a copy written once.
+            HostLineSet lines = *object->selectedLines;
+            const size_t before = lines.size(), points = object->faces->allPoints().size();
+            selected.reserve(selected.size() + points);
+            lines.reserve(before + points / 2);
             for (int f = 0; f < int(object->faces.size()); ++f) {
-                const int points = int(object->faces[size_t(f)].size());
-                for (int e = 0; e < points; ++e) {
-                    std::pair<int, int> vertices;
-                    if (!EdgeVertices(*object, f, e, &vertices) || !selected.insert(vertices).second) continue;
-                    object->selectedLines.edit().insert({f, e});
-                    changed = true;
+                const HostFaceList::Face points = object->faces[size_t(f)];
+                if (points.size() < 2) continue;
+                for (size_t e = 0; e < points.size(); ++e) {
+                    if (selected.insert(points[e], points[(e + 1) % points.size()])) lines.insert({f, int(e)});
                 }
             }
-            return changed;
+            if (lines.size() == before) return false;
+            object->selectedLines = std::move(lines);
+            return true;
         }
     }
     return false;

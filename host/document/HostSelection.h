@@ -8,11 +8,11 @@
 #pragma once
 
 #include <cstddef>
-#include <set>
 #include <utility>
 #include <vector>
 
 #include "host/document/HostDocument.h"
+#include "host/document/HostEdgeSet.h"
 
 // What a click or a rectangle selects.
 enum SelectionKind { kSelectVertices, kSelectLines, kSelectFaces };
@@ -46,7 +46,5 @@ bool ClearDocumentSelection(HostDocument* document);                    // every
 SelectionCounts CountSelection(const HostDocument& document);
 // The (face, edge) pairs of the object's faces that join vertices a and b, in either direction.
 std::vector<std::pair<int, int>> EdgeOccurrences(const HostObject& object, int a, int b);
-// The object's selected lines as vertex pairs, the smaller index first.
-std::set<std::pair<int, int>> SelectedEdges(const HostObject& object);
-// The two vertices of a face's edge, the smaller first; false when the face or edge is out of range.
-bool EdgeVertices(const HostObject& object, int face, int edge, std::pair<int, int>* vertices);
+// The object's selected lines as vertex pairs.
+HostEdgeSet SelectedEdges(const HostObject& object);

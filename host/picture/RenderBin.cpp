@@ -1,13 +1,19 @@
 #include "host/picture/RenderBin.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
 
 namespace {
 
-int64_t FloorDivide(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+// a / b rounded down, b > 0; by a shift when b is a power of two (a quad's four points), since a selected dense
+// mesh divides once a face and a 64-bit division is a library call on i686.
+int64_t FloorDivide(int64_t a, int64_t b) {
+    if ((b & (b - 1)) == 0) return a >> __builtin_ctzll(uint64_t(b));
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
 
 // A selected face past the guard band narrower than kRenderSelectionMinimum both ways on the screen is drawn as a
 // square of that size about its points' mean: true when it is, its centre marked.
@@ -106,7 +112,8 @@ void Keep(const PanelWork& work, FaceRef ref, int first, int last, FaceChunk* ch
     chunk->faces.push_back(ref);
 }
 
-// Each band's faces in order, from the bands each face reaches: counted, then placed.
+// Each band's faces in order, from the bands each face reaches: counted, then placed, so that no band keeps a
+// list of its own.
 void BinFaces(const PanelWork& work, FaceChunk* chunk) {
     std::vector<uint32_t>& start = chunk->bandStart;
     start.assign(size_t(work.bands) + 1, 0);
@@ -119,7 +126,7 @@ void BinFaces(const PanelWork& work, FaceChunk* chunk) {
         const FaceRef& ref = chunk->faces[i];
         for (int k = ref.firstBand; k <= ref.lastBand; ++k) chunk->binned[start[size_t(k)]++] = i;
     }
-    // Each start moved to the next band's: back by one band.
+    // Each start has moved on to the next band's: back by one band.
     for (size_t k = start.size() - 1; k > 0; --k) start[k] = start[k - 1];
     start[0] = 0;
 }
@@ -136,9 +143,12 @@ void SortFaces(const PanelWork& work, const Span& span, Scratch* scratch, FaceCh
     const bool anySelected = !object.selectedFaces.empty(), lines = DenseLines(object);
     const int64_t top = int64_t(work.clip.top) - 3, bottom = int64_t(work.clip.bottom) + 3;
     const int32_t small = int32_t(kRenderFadeNarrow / 2 * kSubpixel);
+    // The span's selected lines in the set's order, which is the faces' order: walked beside them, not looked up.
+    const HostLineSet& selectedLines = *object.selectedLines;
+    HostLineSet::Iterator line = lines ? selectedLines.lowerBound({int(span.begin), INT_MIN}) : selectedLines.end();
     for (size_t f = span.begin; f < span.end; ++f) {
-        for (int e = 0; lines && e < int(object.faces[f].size()); ++e) {
-            if (object.selectedLines.count({int(f), e})) BinLine(work, object, projected, int(f), e, &chunk->lines);
+        for (; line != selectedLines.end() && (*line).first == int(f); ++line) {
+            MarkLine(work, object, projected, int(f), (*line).second);
         }
         // GatherFace's box, without keeping the points: this runs once for every face.
         FaceBox box;

@@ -76,6 +76,12 @@ inline int32_t Subpixels(double value) {
     return truncated - (double(truncated) > scaled ? 1 : 0);
 }
 
+// floor(value) for a value an int holds, without a call to the library (which i686 code makes for floor).
+inline int FloorSmall(double value) {
+    const int truncated = int(value);
+    return truncated - (double(truncated) > value ? 1 : 0);
+}
+
 inline FixedPoint Fixed(const ScreenVertex& v) {
     if (std::isnan(v.x)) return FixedPoint{kNotFinite, 0};
     if (!(std::fabs(v.x) < kGuardBand && std::fabs(v.y) < kGuardBand)) return FixedPoint{kOutsideGuard, 0};
@@ -205,15 +211,16 @@ void RasterLine(ScreenVertex a, ScreenVertex b, int width, const Clip& clip, Plo
     double z0 = a.z, z1 = b.z;
     if (u1 < u0) std::swap(u0, u1), std::swap(v0, v1), std::swap(z0, z1);
     const double du = u1 - u0;
-    const int64_t first = int64_t(std::floor(u0)), last = int64_t(std::floor(u1));
-    for (int64_t i = first; i <= last; ++i) {
+    // Clipped, the segment lies within the clip and `pad` round it, so ints hold its pixels.
+    const int first = FloorSmall(u0), last = FloorSmall(u1);
+    for (int i = first; i <= last; ++i) {
         const double u = std::max(u0, std::min(u1, double(i) + 0.5));
         const double t = du > 0.0 ? (u - u0) / du : 0.0;
         const double v = v0 + (v1 - v0) * t, z = z0 + (z1 - z0) * t;
-        const int64_t j0 = int64_t(std::floor(v - width / 2.0 + 0.5));
-        for (int64_t j = j0; j < j0 + width; ++j) {
-            const int64_t x = alongX ? i : j, y = alongX ? j : i;
-            if (x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom) plot(int(x), int(y), z);
+        const int j0 = FloorSmall(v - width / 2.0 + 0.5);
+        for (int j = j0; j < j0 + width; ++j) {
+            const int x = alongX ? i : j, y = alongX ? j : i;
+            if (x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom) plot(x, y, z);
         }
     }
 }

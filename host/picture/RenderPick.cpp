@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <set>
 #include <utility>
 
 namespace {
@@ -213,7 +212,7 @@ bool SelectInRectangle(HostObject* object, const RenderCamera& camera, ScreenPoi
         }
         return changed;
     }
-    std::set<std::pair<int, int>> edges = SelectedEdges(*object);
+    HostEdgeSet edges = SelectedEdges(*object);
     for (int f = 0; f < int(object->faces.size()); ++f) {
         const HostFaceList::Face face = object->faces[size_t(f)];
         const int points = int(face.size());
@@ -226,10 +225,9 @@ bool SelectInRectangle(HostObject* object, const RenderCamera& camera, ScreenPoi
             continue;
         }
         // Each enclosed edge once, on the first face met that has it.
-        for (int e = 0; e < points; ++e) {
-            std::pair<int, int> vertices;
-            if (!enclosed(face[size_t(e)]) || !enclosed(face[size_t((e + 1) % points)])) continue;
-            if (!EdgeVertices(*object, f, e, &vertices) || !edges.insert(vertices).second) continue;
+        for (int e = 0; points >= 2 && e < points; ++e) {
+            const int a = face[size_t(e)], b = face[size_t((e + 1) % points)];
+            if (!enclosed(a) || !enclosed(b) || !edges.insert(a, b)) continue;
             object->selectedLines.edit().insert({f, e});
             changed = true;
         }

@@ -24,15 +24,6 @@ RenderColor Blended(RenderColor under, int alpha) {
     return RenderColor{pixel[0], pixel[1], pixel[2]};
 }
 
-// A square of `size` pixels around the pixel nearest `centre`.
-void Square(const Band& band, const ScreenPoint& centre, int size, RenderColor color, int alpha) {
-    if (!std::isfinite(centre.x) || !std::isfinite(centre.y)) return;
-    const double limit = 1e9;
-    const int cx = int(std::lround(std::max(-limit, std::min(limit, centre.x))));
-    const int cy = int(std::lround(std::max(-limit, std::min(limit, centre.y))));
-    FillRect(band, cx - size / 2, cy - size / 2, size, size, color, alpha);
-}
-
 ScreenVertex Flat(const ScreenPoint& p) { return ScreenVertex{p.x, p.y, 0.0}; }
 
 void OverlayLine(const Band& band, const ScreenPoint& a, const ScreenPoint& b, int width, RenderColor color) {
@@ -183,15 +174,15 @@ void DrawMarks(const PanelWork& work, const Band& band, int kind, int reach, Ren
     }
 }
 
-// The selected lines that reach the band, at least the least length, 3 pixels wide; a square where one has none.
-void DrawLines(const LineBins& bins, const Band& band) {
-    if (bins.bands.empty()) return;
-    for (int k : bins.bands[size_t(band.index)]) {
-        const ScreenSegment& line = bins.lines[size_t(k)];
-        if (std::fabs(line.a.x - line.b.x) < 0.5 && std::fabs(line.a.y - line.b.y) < 0.5) {
-            Square(band, line.a, kRenderMarkerSize, kRenderHighlight, 255);
-        } else {
-            OverlayLine(band, line.a, line.b, kRenderSelectedLineWidth, kRenderHighlight);
+// The selected lines' pixels in the band's rows, from the mask they were drawn into.
+void PaintLines(const PanelWork& work, const Band& band) {
+    if (!work.lineMask) return;
+    const Clip& panel = work.clip;
+    const int width = panel.right - panel.left;
+    for (int y = band.clip.top; y < band.clip.bottom; ++y) {
+        const std::atomic<unsigned char>* row = &work.lineMask[size_t(y - panel.top) * size_t(width)];
+        for (int x = band.clip.left; x < band.clip.right; ++x) {
+            if (row[x - panel.left].load(std::memory_order_relaxed)) Put(&band.frame->rgb[band.At(x, y) * 3], kRenderHighlight);
         }
     }
 }
@@ -204,8 +195,7 @@ void ResolveRows(const PanelWork& work, const Band& band) {
     DrawWorld(work, band);
     if (work.selectedFaces) TintSelection(band);
     DrawMarks(work, band, kMarkFace, kRenderSelectionMinimum / 2, Blended(kRenderBackground, kRenderFaceAlpha), kRenderHighlight);
-    DrawLines(work.lines, band);
-    for (const FaceChunk& chunk : work.faceChunks) DrawLines(chunk.lines, band);
+    PaintLines(work, band);
     DrawMarks(work, band, kMarkVertex, kRenderMarkerSize / 2, kRenderHighlight, kRenderHighlight);
     for (const ScreenArrow& arrow : work.arrows) DrawArrow(band, arrow);
     const RenderPanel& panel = *work.panel;

@@ -15,11 +15,6 @@
 
 const size_t kChunkSize = 16384;  // a run's faces or vertices: small enough that every thread is busy to the end
 
-// A segment on the screen without depth.
-struct ScreenSegment {
-    ScreenPoint a, b;
-};
-
 // A face that may draw something, how, and the bands its fill and edges may reach. Written by SortFaces.
 struct FaceRef {
     int object = 0, face = 0;
@@ -32,13 +27,6 @@ struct FaceRef {
     bool pixel = false;               // a surface that covers one pixel and draws no edges, found by SortFaces
     bool tinted = false;              // selected, and not drawn as a square of the least size: tinted and outlined
     bool repeated = false;            // repeats an earlier face exactly and is left out (LeaveOutRepeatedFaces)
-};
-
-// Selected lines on the screen, already at their least length, and for each band of rows those that may reach
-// it. Written by BinLine.
-struct LineBins {
-    std::vector<ScreenSegment> lines;
-    std::vector<std::vector<int>> bands;  // indices into `lines`; empty until a line is binned
 };
 
 // Faces or vertices [begin, end) of one object.
@@ -58,7 +46,6 @@ struct FaceChunk {
     std::vector<uint32_t> binned;
     std::vector<uint32_t> large;  // indices into `faces` of those large enough to repeat another
     int marked = 0;               // which kinds of mark its faces set, a bit (1 << kind) each
-    LineBins lines;               // the selected lines of its faces, of objects with many (DenseLines)
 };
 
 // About kChunkSize vertices in a row, projected by one thread.

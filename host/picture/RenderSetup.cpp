@@ -22,6 +22,11 @@ RenderColor Mix(RenderColor dark, RenderColor light, int step, int steps) {
     return RenderColor{channel(dark.r, light.r), channel(dark.g, light.g), channel(dark.b, light.b)};
 }
 
+// A segment on the screen without depth.
+struct ScreenSegment {
+    ScreenPoint a, b;
+};
+
 // A segment of the selection stretched about its middle to the least size.
 ScreenSegment AtLeastMinimum(ScreenPoint a, ScreenPoint b) {
     const double dx = b.x - a.x, dy = b.y - a.y, length = std::sqrt(dx * dx + dy * dy);
@@ -68,8 +73,6 @@ void Clear(FaceChunk* chunk) {
     chunk->binned.clear();
     chunk->large.clear();
     chunk->marked = 0;
-    chunk->lines.lines.clear();
-    chunk->lines.bands.clear();
 }
 
 // An object's `count` faces or vertices added to the runs, the first `used` of which are taken, `fill` items of
@@ -147,12 +150,16 @@ void PreparePanel(const RenderPanel& panel, RenderFrame* frame, PanelWork* work)
     if (room.fixed.size() < total) room.fixed.resize(total);
     work->points = room.projected.data();
     work->fixed = room.fixed.data();
-    bool selected[kMarkKinds] = {false, false};
+    bool selected[kMarkKinds] = {false, false}, lines = false;
     for (const std::unique_ptr<HostObject>& object : document.objects) {
         if (!object) continue;
         selected[kMarkFace] = selected[kMarkFace] || !object->selectedFaces.empty();
         selected[kMarkVertex] = selected[kMarkVertex] || !object->selectedVertices.empty();
+        lines = lines || !object->selectedLines.empty();
     }
+    const size_t area = size_t(std::max(0, work->clip.right - work->clip.left)) *
+                        size_t(std::max(0, work->clip.bottom - work->clip.top));
+    if (lines && area > 0) work->lineMask.reset(new std::atomic<unsigned char>[area]());
     work->selectedFaces = selected[kMarkFace];
     work->marksWidth = work->clip.right - work->clip.left + 2 * kMarkBorder;
     work->marksHeight = work->clip.bottom - work->clip.top + 2 * kMarkBorder;
@@ -211,7 +218,7 @@ void CollectSelection(PanelWork* work) {
         if (!object || DenseLines(*object)) continue;
         const ScreenVertex* projected = work->points + work->first[i];
         for (const std::pair<int, int>& line : object->selectedLines) {
-            BinLine(*work, *object, projected, line.first, line.second, &work->lines);
+            MarkLine(*work, *object, projected, line.first, line.second);
         }
     }
 }
@@ -220,32 +227,33 @@ bool DenseLines(const HostObject& object) {
     return !object.selectedLines.empty() && object.selectedLines.size() * 8 >= object.faces.size();
 }
 
-void BinLine(const PanelWork& work, const HostObject& object, const ScreenVertex* projected, int face, int edge, LineBins* bins) {
-    if (face < 0 || face >= int(object.faces.size())) return;
+void MarkLine(const PanelWork& work, const HostObject& object, const ScreenVertex* projected, int face, int edge) {
+    if (!work.lineMask || face < 0 || face >= int(object.faces.size())) return;
     const HostFaceList::Face points = object.faces[size_t(face)];
     const int n = int(points.size()), count = int(object.vertices.size());
     if (edge < 0 || edge >= n) return;
     const int a = points[edge], b = points[(edge + 1) % n];
     if (a < 0 || b < 0 || a >= count || b >= count || !Usable(projected[a]) || !Usable(projected[b])) return;
-    const ScreenSegment segment =
+    const ScreenSegment line =
         AtLeastMinimum(ScreenPoint{projected[a].x, projected[a].y}, ScreenPoint{projected[b].x, projected[b].y});
-    // A selected line's pixels, a square's for one of no length, lie this near its segment.
-    const double reach = std::max(kRenderSelectedLineWidth, kRenderMarkerSize) + 2.0;
     const Clip& clip = work.clip;
-    const double top = std::min(segment.a.y, segment.b.y) - reach, bottom = std::max(segment.a.y, segment.b.y) + reach;
-    const double left = std::min(segment.a.x, segment.b.x) - reach, right = std::max(segment.a.x, segment.b.x) + reach;
-    if (!(bottom >= clip.top && top < clip.bottom && right >= clip.left && left < clip.right)) return;
-    const int first = std::max(clip.top, int(std::floor(std::max(top, -1e9))));
-    const int last = std::min(clip.bottom - 1, int(std::ceil(std::min(bottom, 1e9))));
-    if (bins->bands.empty()) bins->bands.resize(size_t(work.bands));
-    const int index = int(bins->lines.size());
-    bins->lines.push_back(segment);
-    for (int k = BandOf(work, first); k < work.bands; ++k) {
-        int bandTop = 0, bandBottom = 0;
-        BandRows(work, k, &bandTop, &bandBottom);
-        if (bandTop > last) break;
-        bins->bands[size_t(k)].push_back(index);
+    const int width = clip.right - clip.left;
+    // Read first: where many lines are selected most of their pixels are marked already, and a store would take
+    // the cache line from the other threads marking near it.
+    auto mark = [&](int x, int y) {
+        std::atomic<unsigned char>& pixel = work.lineMask[size_t(y - clip.top) * size_t(width) + size_t(x - clip.left)];
+        if (!pixel.load(std::memory_order_relaxed)) pixel.store(1, std::memory_order_relaxed);
+    };
+    if (std::fabs(line.a.x - line.b.x) < 0.5 && std::fabs(line.a.y - line.b.y) < 0.5) {
+        // A square of kRenderMarkerSize pixels around the pixel nearest its point.
+        const int size = kRenderMarkerSize, cx = SquarePixel(line.a.x) - size / 2, cy = SquarePixel(line.a.y) - size / 2;
+        for (int y = std::max(cy, clip.top); y < std::min(cy + size, clip.bottom); ++y) {
+            for (int x = std::max(cx, clip.left); x < std::min(cx + size, clip.right); ++x) mark(x, y);
+        }
+        return;
     }
+    RasterLine(ScreenVertex{line.a.x, line.a.y, 0.0}, ScreenVertex{line.b.x, line.b.y, 0.0}, kRenderSelectedLineWidth,
+               clip, [&](int x, int y, double) { mark(x, y); });
 }
 
 void BandRows(const PanelWork& work, int band, int* top, int* bottom) {

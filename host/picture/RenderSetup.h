@@ -73,7 +73,10 @@ struct PanelWork {
     int marksWidth = 0, marksHeight = 0;
     int marked = 0;                   // which kinds were marked anywhere, once the threads are joined
     int bands = 1;                    // bands of rows the panel is drawn in (BandRows)
-    LineBins lines;                   // the selected lines of objects with few; FaceChunk's hold the others
+    // 1 at the pixels of the panel's area that a selected line covers, set by the thread that collects the
+    // selection and the threads that sort (DenseLines), read by the bands; null when no line is selected. The
+    // lines are all one colour over the faces, so each is drawn once, whole, not once a band.
+    std::unique_ptr<std::atomic<unsigned char>[]> lineMask;
     std::vector<ScreenArrow> arrows;  // local axes, the current object's last
 };
 
@@ -91,14 +94,14 @@ struct Band {
 void PreparePanel(const RenderPanel& panel, RenderFrame* frame, PanelWork* work);
 // A run of vertices, exactly and in fixed point, the selected ones marked.
 void ProjectVertices(PanelWork* work, VertexChunk* chunk);
-// The selected lines of objects with few of them on the screen, once projected, each in the bands it reaches.
+// The selected lines of objects with few of them, once projected, into the line mask.
 void CollectSelection(PanelWork* work);
 // Whether an object has so many selected lines that its faces are asked for theirs, run by run, rather than its
 // set walked on one thread.
 bool DenseLines(const HostObject& object);
-// Edge `edge` of the object's face `face` on the screen, into the bins of the bands it reaches, when it is
-// a line of the face and reaches the panel.
-void BinLine(const PanelWork& work, const HostObject& object, const ScreenVertex* projected, int face, int edge, LineBins* bins);
+// Edge `edge` of the object's face `face` into the line mask, at least the least length and 3 pixels wide, or a
+// square where it has no length, when it is a line of the face.
+void MarkLine(const PanelWork& work, const HostObject& object, const ScreenVertex* projected, int face, int edge);
 void BandRows(const PanelWork& work, int band, int* top, int* bottom);  // the rows [top, bottom) of a band
 int BandOf(const PanelWork& work, int row);                            // the band whose rows hold `row`, a row of the panel
 // The pixel of a square's centre: the nearest, as far out as an int holds.

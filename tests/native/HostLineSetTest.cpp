@@ -1,9 +1,10 @@
 // The bundled host's set of selected lines: what a std::set of pairs gave
 // its callers (membership, size, iteration in increasing order), through
 // its hash table's growth and its two sorted runs, and a const set that any
-// number of threads walk at once.
+// number of threads walk at once; and the set of edges by their vertices.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <random>
 #include <set>
@@ -12,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/document/HostEdgeSet.h"
 #include "host/document/HostLineSet.h"
 
 namespace {
@@ -182,3 +184,27 @@ TEST(HostLineSet, ErasesAPairAndKeepsFindingTheOthers) {
 }
 
 }  // namespace
+
+// The set of edges by their vertices, which counts and selects lines once however many faces share them: either
+// way round is one edge, the edge whose key is the empty slot's is kept too, and random edges past many
+// growths are counted as a std::set of ordered pairs counts them.
+TEST(HostEdgeSet, TakesAnEdgeEitherWayRoundOnceAsAStdSetOfOrderedPairs) {
+    HostEdgeSet edges;
+    EXPECT_TRUE(edges.insert(3, 7));
+    EXPECT_FALSE(edges.insert(7, 3));
+    EXPECT_TRUE(edges.insert(-1, -1));
+    EXPECT_FALSE(edges.insert(-1, -1));
+    EXPECT_TRUE(edges.insert(INT_MIN, INT_MAX));
+    EXPECT_EQ(edges.size(), 3u);
+
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> vertex(-3, 2000);
+    HostEdgeSet grown(4);
+    std::set<Line> expected;
+    for (int i = 0; i < 200000; ++i) {
+        const int a = vertex(random), b = vertex(random);
+        const bool fresh = expected.insert({std::min(a, b), std::max(a, b)}).second;
+        ASSERT_EQ(grown.insert(a, b), fresh) << a << ", " << b;
+    }
+    EXPECT_EQ(grown.size(), expected.size());
+}

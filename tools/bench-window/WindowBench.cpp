@@ -4,7 +4,9 @@
 // frame, and the longest the window's thread spent on one message
 // meanwhile (how long a menu would wait). With --selection it first times,
 // the same way, Select all on the faces, its undo, a rectangle over the
-// middle of the picture in the vertices kind, its undo and its redo, Simple
+// middle of the picture in the vertices kind, its undo and its redo, Select
+// all in the lines kind, an orbit step with every line selected and the
+// undo, Simple
 // and Center (Yes) on the scene's face and undo and redo through them, each
 // with the time the window's thread took for the message itself (the
 // selection, the command and the history, before the frame).
@@ -77,6 +79,16 @@ void TimeSelectionSteps(HWND window) {
     TimeStep("undo the rectangle", command(kHostCommandUndo));
     TimeStep("redo the rectangle", command(kHostCommandRedo));
     TimeStep("undo the rectangle", command(kHostCommandUndo));
+    // Every line: a selection of its own kind, counted and drawn edge by edge.
+    SendMessageW(window, WM_COMMAND, kHostCommandKind + kSelectLines, 0);
+    PumpUntilShown();
+    TimeStep("select all lines", command(kHostCommandSelectAll));
+    TimeStep("orbit, every line selected", [window] {
+        SendMessageW(window, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(100, 100));
+        SendMessageW(window, WM_MOUSEMOVE, MK_RBUTTON, MAKELPARAM(110, 100));
+        SendMessageW(window, WM_RBUTTONUP, 0, MAKELPARAM(110, 100));
+    });
+    TimeStep("undo select all lines", command(kHostCommandUndo));
     // Simple and Center (Yes) on the scene's selected face, then undo and redo through them.
     SendMessageW(window, WM_COMMAND, kHostCommandKind + kSelectFaces, 0);
     AutomationScript simple, center;

@@ -2,9 +2,10 @@
 // after the view turns by half a degree, on the grid of
 // `make-bench-scene.py --vertices N --up --middle` (a gently waved grid of
 // quads facing up, turned and shifted), with the quad in the middle selected
-// and with every face selected. Threads as the window paints with: the
-// processors, at most 8. Counters: unselectedMs and allSelectedMs (a frame
-// of each, on average), ratio (the second over the first).
+// and with every face selected; then with every vertex and with every line
+// selected instead. Threads as the window paints with: the processors, at
+// most 8. Counters: unselectedMs and allSelectedMs (a frame of each, on
+// average), ratio (the second over the first), allVerticesMs and allLinesMs.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <memory>
 #include <thread>
 
+#include "host/document/HostSelection.h"
 #include "host/picture/OrbitView.h"
 #include "host/picture/RenderPick.h"
 #include "host/picture/RenderRaster.h"
@@ -56,8 +58,13 @@ void RenderOrbitStep(benchmark::State& state) {
     const int vertices = int(state.range(0));
     if (builtVertices != vertices) document = UpGrid(vertices), builtVertices = vertices;
     HostObject& grid = *document->objects[0];
-    HostPart<HostIndexSet> all;
+    HostPart<HostIndexSet> all, allVertices;
     all.edit().insertAll(int(grid.faces.size()));
+    allVertices.edit().insertAll(int(grid.vertices.size()));
+    // Every line once, as Select all in the lines kind makes them: edges shared by two faces once.
+    HostObject withLines = grid;
+    SelectEveryElement(&withLines, kSelectLines);
+    HostPart<HostLineSet> allLines = withLines.selectedLines;
     const std::vector<RenderPanelSource> panels = {
         RenderPanelSource{"", BuildRenderScene(*document, SceneExtent({document.get()})), {}}};
     const PixelRect drawing = PictureDrawingArea(panels, kWidth, kHeight);
@@ -71,7 +78,7 @@ void RenderOrbitStep(benchmark::State& state) {
         PaintPicture(ComposeCameraPicture(panels, OrbitViewCamera(view, drawing), kWidth, kHeight), threads, &frame);
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     };
-    double unselected = 0.0, selected = 0.0;
+    double unselected = 0.0, selected = 0.0, everyVertex = 0.0, everyLine = 0.0;
     for (auto _ : state) {
         unselected += paint();
         std::swap(grid.selectedFaces, all);
@@ -79,10 +86,18 @@ void RenderOrbitStep(benchmark::State& state) {
         std::swap(grid.selectedFaces, all);
         selected += seconds;
         state.SetIterationTime(seconds);
+        std::swap(grid.selectedVertices, allVertices);
+        everyVertex += paint();
+        std::swap(grid.selectedVertices, allVertices);
+        std::swap(grid.selectedLines, allLines);
+        everyLine += paint();
+        std::swap(grid.selectedLines, allLines);
     }
     const double steps = double(state.iterations());
     state.counters["unselectedMs"] = unselected / steps * 1000.0;
     state.counters["allSelectedMs"] = selected / steps * 1000.0;
+    state.counters["allVerticesMs"] = everyVertex / steps * 1000.0;
+    state.counters["allLinesMs"] = everyLine / steps * 1000.0;
     state.counters["ratio"] = selected / unselected;
     state.counters["threads"] = threads;
 }

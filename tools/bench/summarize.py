@@ -87,12 +87,15 @@ def main():
     steps = load_render(sys.argv[1])
     if steps:
         print()
-        print("| orbit step, vertices | nothing selected ms | everything selected ms | ratio | target | met |")
-        print("|---:|---:|---:|---:|---:|:-:|")
+        print("| orbit step, vertices | nothing selected ms | every face selected ms | ratio | target | met "
+              "| every vertex ms | every line ms |")
+        print("|---:|---:|---:|---:|---:|:-:|---:|---:|")
         for size in sorted(steps):
             e = steps[size]
-            print("| %d | %.1f | %.1f | %.2f | %.2f | %s |" % (size, e["unselectedMs"], e["allSelectedMs"], e["ratio"],
-                                                             RENDER_TARGET, mark(e["ratio"] <= RENDER_TARGET)))
+            print("| %d | %.1f | %.1f | %.2f | %.2f | %s | %.1f | %.1f |"
+                  % (size, e["unselectedMs"], e["allSelectedMs"], e["ratio"], RENDER_TARGET,
+                     mark(e["ratio"] <= RENDER_TARGET), e.get("allVerticesMs", float("nan")),
+                     e.get("allLinesMs", float("nan"))))
 
 
 if __name__ == "__main__":
