@@ -6,10 +6,9 @@
 // the same way, Select all on the faces, its undo, a rectangle over the
 // middle of the picture in the vertices kind, its undo and its redo, Select
 // all in the lines kind, an orbit step with every line selected and the
-// undo, Simple
-// and Center (Yes) on the scene's face and undo and redo through them, each
-// with the time the window's thread took for the message itself (the
-// selection, the command and the history, before the frame).
+// undo, Simple and Center (Yes) on the scene's face and undo and redo
+// through them, each with the time the window's thread took for the message
+// itself (the selection, the command and the history, before the frame).
 //   vossimer-bench-window SCENE.json PLUGIN.dll [STEPS] [--selection]
 #include <windows.h>
 
