@@ -144,7 +144,8 @@ bool SelectEveryElement(HostObject* object, SelectionKind kind) {
             // The lines are added in (face, edge) order, the set's own, to a copy written once.
             HostLineSet lines = *object->selectedLines;
             const size_t before = lines.size(), points = object->faces->allPoints().size();
-            selected.reserve(selected.size() + points);
+            // Most edges of a mesh lie on two faces: about half its points' edges are new.
+            selected.reserve(selected.size() + points / 2);
             lines.reserve(before + points / 2);
             for (int f = 0; f < int(object->faces.size()); ++f) {
                 const HostFaceList::Face points = object->faces[size_t(f)];
