@@ -188,7 +188,8 @@ class WindowFixture(unittest.TestCase):
         try:
             subprocess.run(["bash", "-c", 'source scripts/wine-env.sh; export WINEPREFIX="$WINEPREFIX-window"; '
                             'source scripts/wine-prefix.sh; prepare_wine_prefix; '
-                            'wine cmd.exe /c exit; timeout 120 wineserver -w || wineserver -k'],
+                            'wine cmd.exe /c exit; timeout 120 wineserver -w || '
+                            '{ wineserver -k; timeout 60 wineserver -w; }'],
                            cwd=ROOT, check=True, env=display.env, stdin=subprocess.DEVNULL,
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=400)
         finally:
@@ -245,12 +246,14 @@ class WindowFixture(unittest.TestCase):
             self.host.wait()
             self.console.join()
         # The prefix's Wine server keeps its desktop on the display it started on: the next test's display
-        # needs a server of its own, so this one is waited out (ended when it lingers).
+        # needs a server of its own, so this one is waited out (ended when it lingers, and waited out again:
+        # a program that attaches to a server on its way out hangs with it).
         server = dict(os.environ, WINEPREFIX=self.prefix)
         try:
             subprocess.run(["wineserver", "-w"], env=server, timeout=20)
         except subprocess.TimeoutExpired:
             subprocess.run(["wineserver", "-k"], env=server)
+            subprocess.run(["wineserver", "-w"], env=server, timeout=60)
         self.display.close()
         shutil.rmtree(self.folder, ignore_errors=True)
 
