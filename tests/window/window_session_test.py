@@ -180,18 +180,35 @@ class WindowFixture(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         # The window's own prefix, which the first interactive run on a
-        # machine makes (half a minute), is made here, and its first start
+        # machine makes (half a minute), is made here, and its first window
         # (the desktop, the services, Wine's first look at the fonts) is
-        # done here on a display of its own and waited out, so that no
-        # test's waits include either on a slow or busy machine.
+        # opened and closed here on a display of its own, and its server
+        # waited out, so that no test's waits include either on a slow or
+        # busy machine.
         display = Display()
         try:
             subprocess.run(["bash", "-c", 'source scripts/wine-env.sh; export WINEPREFIX="$WINEPREFIX-window"; '
-                            'source scripts/wine-prefix.sh; prepare_wine_prefix; '
-                            'wine cmd.exe /c exit; timeout 120 wineserver -w || '
-                            '{ wineserver -k; timeout 60 wineserver -w; }'],
-                           cwd=ROOT, check=True, env=display.env, stdin=subprocess.DEVNULL,
-                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=400)
+                            'source scripts/wine-prefix.sh; prepare_wine_prefix'], cwd=ROOT, check=True,
+                           env=display.env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL, timeout=400)
+            first = subprocess.Popen([os.path.join(ROOT, "vossimer-host"), "--edition", "en", "--scene",
+                                      os.path.join(ROOT, "examples", "cube.json"), "--interactive"],
+                                     env=display.env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                     stderr=subprocess.DEVNULL)
+            end = time.monotonic() + 240
+            while time.monotonic() < end and first.poll() is None and not display.windows(TITLE):
+                time.sleep(0.2)
+            for window in display.windows(TITLE):
+                display.tool("key", "--window", window, "alt+F4")
+            try:
+                first.wait(60)
+            except subprocess.TimeoutExpired:
+                first.kill()
+                first.wait()
+            subprocess.run(["bash", "-c", 'source scripts/wine-env.sh; export WINEPREFIX="$WINEPREFIX-window"; '
+                            'timeout 60 wineserver -w || { wineserver -k; timeout 60 wineserver -w; }'],
+                           cwd=ROOT, env=display.env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL, timeout=200)
         finally:
             display.close()
 
