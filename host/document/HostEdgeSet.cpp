@@ -4,10 +4,7 @@
 
 namespace {
 
-uint64_t Key(int a, int b) {
-    const int low = std::min(a, b), high = std::max(a, b);
-    return (uint64_t(uint32_t(low)) << 32) | uint32_t(high);
-}
+uint64_t Key(int low, int high) { return (uint64_t(uint32_t(low)) << 32) | uint32_t(high); }
 
 // The key's bits mixed, so that the edges of a grid, whose keys differ by small steps, spread over the table.
 uint64_t Mix(uint64_t key) {
@@ -19,40 +16,49 @@ uint64_t Mix(uint64_t key) {
 
 }  // namespace
 
-HostEdgeSet::HostEdgeSet(size_t expected) {
-    size_t size = 16;
-    while (size < 2 * expected) size *= 2;
-    slots.assign(size, kEmpty);
-}
+HostEdgeSet::HostEdgeSet(int vertexCount, size_t expected)
+    : vertexCount(std::max(0, vertexCount)), expected(expected), slots(16, kEmpty) {}
 
 bool HostEdgeSet::insert(int a, int b) {
-    const uint64_t key = Key(a, b);
+    const int low = std::min(a, b), high = std::max(a, b);
+    const bool listed = !heads.empty() && low >= 0 && high < vertexCount && heads[size_t(low)] != kInTable;
+    if (!listed) {
+        if (!InsertInTable(Key(low, high))) return false;
+        ++count;
+        // Past a few edges per hundred vertices, lists keep the look-ups near each other.
+        if (heads.empty() && count > 1024 + size_t(vertexCount) / 32) StartLists();
+        return true;
+    }
+    for (int32_t node = heads[size_t(low)]; node >= 0; node = pool[size_t(node)].next) {
+        if (pool[size_t(node)].high == high) return false;
+    }
+    pool.push_back(Node{high, heads[size_t(low)]});
+    heads[size_t(low)] = int32_t(pool.size() - 1);
+    ++count;
+    if (++lengths[size_t(low)] > kLongestList) MoveToTable(low);
+    return true;
+}
+
+bool HostEdgeSet::InsertInTable(uint64_t key) {
     // A face may name vertex -1 (the selection counts its edges as they are): that edge is kept by a flag.
     if (key == kEmpty) {
         if (hasEmptyKey) return false;
         hasEmptyKey = true;
-        ++count;
         return true;
     }
-    if (2 * (count + 1) > slots.size()) Grow(2 * slots.size());
+    if (2 * (inTable + 1) > slots.size()) GrowTable(2 * slots.size());
     const size_t mask = slots.size() - 1;
     for (size_t at = size_t(Mix(key)) & mask;; at = (at + 1) & mask) {
         if (slots[at] == key) return false;
         if (slots[at] == kEmpty) {
             slots[at] = key;
-            ++count;
+            ++inTable;
             return true;
         }
     }
 }
 
-void HostEdgeSet::reserve(size_t edges) {
-    size_t size = slots.size();
-    while (size < 2 * edges) size *= 2;
-    if (size != slots.size()) Grow(size);
-}
-
-void HostEdgeSet::Grow(size_t slotCount) {
+void HostEdgeSet::GrowTable(size_t slotCount) {
     std::vector<uint64_t> old(slotCount, kEmpty);
     old.swap(slots);
     const size_t mask = slots.size() - 1;
@@ -62,4 +68,25 @@ void HostEdgeSet::Grow(size_t slotCount) {
         while (slots[at] != kEmpty) at = (at + 1) & mask;
         slots[at] = key;
     }
+}
+
+void HostEdgeSet::StartLists() {
+    heads.assign(size_t(vertexCount), kNoNode);
+    lengths.assign(size_t(vertexCount), 0);
+    std::vector<uint64_t> keys;
+    for (uint64_t key : slots) {
+        if (key != kEmpty) keys.push_back(key);
+    }
+    slots.assign(16, kEmpty);
+    inTable = 0;
+    count = hasEmptyKey ? 1 : 0;
+    pool.reserve(std::max(expected, 2 * keys.size()));
+    for (uint64_t key : keys) insert(int(int32_t(uint32_t(key >> 32))), int(int32_t(uint32_t(key))));
+}
+
+void HostEdgeSet::MoveToTable(int low) {
+    for (int32_t node = heads[size_t(low)]; node >= 0; node = pool[size_t(node)].next) {
+        InsertInTable(Key(low, pool[size_t(node)].high));
+    }
+    heads[size_t(low)] = kInTable;
 }

@@ -79,8 +79,8 @@ std::vector<std::pair<int, int>> EdgeOccurrences(const HostObject& object, int a
     return found;
 }
 
-HostEdgeSet SelectedEdges(const HostObject& object) {
-    HostEdgeSet edges(object.selectedLines.size());
+HostEdgeSet SelectedEdges(const HostObject& object, size_t more) {
+    HostEdgeSet edges(int(object.vertices.size()), object.selectedLines.size() + more);
     for (const std::pair<int, int>& line : object.selectedLines) {
         int a = 0, b = 0;
         if (EdgeEnds(object, line.first, line.second, &a, &b)) edges.insert(a, b);
@@ -140,12 +140,12 @@ bool SelectEveryElement(HostObject* object, SelectionKind kind) {
         case kSelectVertices: return SelectIndices(&object->selectedVertices, int(object->vertices.size()));
         case kSelectFaces: return SelectIndices(&object->selectedFaces, int(object->faces.size()));
         case kSelectLines: {
-            HostEdgeSet selected = SelectedEdges(*object);
+            // Most edges of a mesh lie on two faces: about half its points' edges are new.
+            const size_t points = object->faces->allPoints().size();
+            HostEdgeSet selected = SelectedEdges(*object, points / 2);
             // The lines are added in (face, edge) order, the set's own, to a copy written once.
             HostLineSet lines = *object->selectedLines;
-            const size_t before = lines.size(), points = object->faces->allPoints().size();
-            // Most edges of a mesh lie on two faces: about half its points' edges are new.
-            selected.reserve(selected.size() + points / 2);
+            const size_t before = lines.size();
             lines.reserve(before + points / 2);
             for (int f = 0; f < int(object->faces.size()); ++f) {
                 const HostFaceList::Face points = object->faces[size_t(f)];

@@ -46,5 +46,5 @@ bool ClearDocumentSelection(HostDocument* document);                    // every
 SelectionCounts CountSelection(const HostDocument& document);
 // The (face, edge) pairs of the object's faces that join vertices a and b, in either direction.
 std::vector<std::pair<int, int>> EdgeOccurrences(const HostObject& object, int a, int b);
-// The object's selected lines as vertex pairs.
-HostEdgeSet SelectedEdges(const HostObject& object);
+// The object's selected lines as vertex pairs, with room for `more` edges to come.
+HostEdgeSet SelectedEdges(const HostObject& object, size_t more = 0);

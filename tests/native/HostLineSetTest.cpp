@@ -189,7 +189,7 @@ TEST(HostLineSet, ErasesAPairAndKeepsFindingTheOthers) {
 // way round is one edge, the edge whose key is the empty slot's is kept too, and random edges past many
 // growths are counted as a std::set of ordered pairs counts them.
 TEST(HostEdgeSet, TakesAnEdgeEitherWayRoundOnceAsAStdSetOfOrderedPairs) {
-    HostEdgeSet edges;
+    HostEdgeSet edges(10);
     EXPECT_TRUE(edges.insert(3, 7));
     EXPECT_FALSE(edges.insert(7, 3));
     EXPECT_TRUE(edges.insert(-1, -1));
@@ -199,7 +199,7 @@ TEST(HostEdgeSet, TakesAnEdgeEitherWayRoundOnceAsAStdSetOfOrderedPairs) {
 
     std::mt19937 random(11);
     std::uniform_int_distribution<int> vertex(-3, 2000);
-    HostEdgeSet grown(4);
+    HostEdgeSet grown(1900);
     std::set<Line> expected;
     for (int i = 0; i < 200000; ++i) {
         const int a = vertex(random), b = vertex(random);
@@ -207,4 +207,27 @@ TEST(HostEdgeSet, TakesAnEdgeEitherWayRoundOnceAsAStdSetOfOrderedPairs) {
         ASSERT_EQ(grown.insert(a, b), fresh) << a << ", " << b;
     }
     EXPECT_EQ(grown.size(), expected.size());
+}
+
+TEST(HostEdgeSet, AGridsEdgesAndAFansInItsListsAsInItsTable) {
+    // A grid's edges in its faces' order, each twice, and a fan's centre joined to every vertex: past the table's
+    // first edges the lists take them, and the fan's centre leaves its list for the table.
+    const int width = 300, vertices = width * width;
+    HostEdgeSet edges(vertices);
+    std::set<Line> expected;
+    auto add = [&](int a, int b) {
+        const bool fresh = expected.insert({std::min(a, b), std::max(a, b)}).second;
+        ASSERT_EQ(edges.insert(a, b), fresh) << a << ", " << b;
+        ASSERT_EQ(edges.insert(b, a), false) << b << ", " << a;
+    };
+    for (int row = 0; row + 1 < width; ++row) {
+        for (int k = row * width; k < row * width + width - 1; ++k) {
+            const int quad[4] = {k, k + 1, k + width + 1, k + width};
+            for (int e = 0; e < 4; ++e) add(quad[e], quad[(e + 1) % 4]);
+        }
+    }
+    for (int v = 0; v < vertices; v += 7) add(vertices / 2, v);
+    add(-5, 3);
+    add(vertices + 4, 2);
+    EXPECT_EQ(edges.size(), expected.size());
 }
