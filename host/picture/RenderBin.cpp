@@ -37,24 +37,17 @@ bool MarkSelectionSquare(const PanelWork& work, const HostFaceList::Face& face, 
 const int64_t kLarge = int64_t(8) * kSubpixel;
 
 // The host's normal of a face, which points to the side from which its points run clockwise: Newell's sum over
-// the points that name a vertex, turned; zero for fewer than three.
-RenderVector FaceNormal(const HostObject& object, const HostFaceList::Face& face, int count) {
+// its points that name a vertex (`indices`), turned; zero for fewer than three.
+RenderVector FaceNormal(const HostObject& object, const std::vector<int>& indices) {
     RenderVector normal;
-    int first = -1, previous = -1, n = 0;
-    auto add = [&](const Point3& a, const Point3& b) {
+    const size_t n = indices.size();
+    for (size_t i = 0; n >= 3 && i < n; ++i) {
+        const Point3& a = object.vertices[size_t(indices[i])];
+        const Point3& b = object.vertices[size_t(indices[(i + 1) % n])];
         normal.x -= (double(a.y) - b.y) * (double(a.z) + b.z);
         normal.y -= (double(a.z) - b.z) * (double(a.x) + b.x);
         normal.z -= (double(a.x) - b.x) * (double(a.y) + b.y);
-    };
-    for (int index : face) {
-        if (index < 0 || index >= count) continue;
-        if (previous < 0) first = index;
-        else add(object.vertices[size_t(previous)], object.vertices[size_t(index)]);
-        previous = index;
-        ++n;
     }
-    if (n < 3) return RenderVector{};
-    add(object.vertices[size_t(previous)], object.vertices[size_t(first)]);
     return normal;
 }
 
@@ -90,13 +83,13 @@ int EdgeAlpha(const std::vector<ScreenVertex>& p) {
     return int(std::lround(255.0 * std::max(0.0, std::min(1.0, strength))));
 }
 
-// Where a surface whose box holds the one pixel centre (x, y) covers it: true and the pixel and its depth in
-// `ref`, as the bands would fill it; false when it covers it not, or it lies outside the panel.
-bool FillOnePixel(const PanelWork& work, const FixedPoint* fixed, const ScreenVertex* projected, int count,
-                  const HostFaceList::Face& face, int x, int y, Scratch* scratch, FaceRef* ref) {
+// Where a surface whose box holds the one pixel centre (x, y) covers it, its points those of `indices`: true and
+// the pixel and its depth in `ref`, as the bands would fill it; false when it covers it not, or it lies outside
+// the panel.
+bool FillOnePixel(const PanelWork& work, const FixedPoint* fixed, const ScreenVertex* projected, int x, int y,
+                  Scratch* scratch, FaceRef* ref) {
     const Clip& panel = work.clip;
     if (x < panel.left || x >= panel.right || y < panel.top || y >= panel.bottom) return false;
-    GatherFace(face, fixed, count, &scratch->indices);
     bool covered = false;
     RasterPolygon(projected, fixed, scratch->indices.data(), scratch->indices.size(), Clip{x, y, x + 1, y + 1},
                   &scratch->polygon, [&](int, int, double z) { covered = true, ref->z = z; });
@@ -186,14 +179,14 @@ void SortFaces(const PanelWork& work, const Span& span, Scratch* scratch, FaceCh
         if (!covers && tiny && n >= 3) continue;
         FaceRef ref;
         ref.object = span.object, ref.face = int(f), ref.tinted = tinted;
-        const RenderVector normal = FaceNormal(object, object.faces[f], count);
+        GatherFace(object.faces[f], fixed, count, &scratch->indices);
+        const RenderVector normal = FaceNormal(object, scratch->indices);
         ref.surface = normal.x != 0.0 || normal.y != 0.0 || normal.z != 0.0;
         ref.alpha = 255;
         if (ref.surface) {
             ref.shade = Shade(work, normal);
             ref.alpha = 0;
             if (!tiny) {
-                GatherFace(object.faces[f], fixed, count, &scratch->indices);
                 scratch->points.clear();
                 for (int index : scratch->indices) scratch->points.push_back(projected[index]);
                 ref.alpha = (unsigned char)EdgeAlpha(scratch->points);
@@ -210,8 +203,7 @@ void SortFaces(const PanelWork& work, const Span& span, Scratch* scratch, FaceCh
             first = FirstCentre(box.minY), last = int64_t(LastCentre(box.maxY)) + 1;
             // One pixel centre in its box: it is filled here, in the order of the mesh, and the band only puts it.
             if (FirstCentre(box.minX) == LastCentre(box.maxX) && first + 1 == last) {
-                if (!FillOnePixel(work, fixed, projected, count, object.faces[f], int(FirstCentre(box.minX)),
-                                  int(first), scratch, &ref)) {
+                if (!FillOnePixel(work, fixed, projected, int(FirstCentre(box.minX)), int(first), scratch, &ref)) {
                     continue;
                 }
             }
