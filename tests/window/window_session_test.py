@@ -187,10 +187,11 @@ class WindowFixture(unittest.TestCase):
         # busy machine.
         display = Display()
         try:
-            subprocess.run(["bash", "-c", 'source scripts/wine-env.sh; export WINEPREFIX="$WINEPREFIX-window"; '
-                            'source scripts/wine-prefix.sh; prepare_wine_prefix'], cwd=ROOT, check=True,
-                           env=display.env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                           stderr=subprocess.DEVNULL, timeout=400)
+            def in_window_prefix(script, seconds, check=False):
+                subprocess.run(["bash", "-c", 'source scripts/wine-env.sh; export WINEPREFIX="$WINEPREFIX-window"; '
+                                + script], cwd=ROOT, check=check, env=display.env, stdin=subprocess.DEVNULL,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=seconds)
+            in_window_prefix("source scripts/wine-prefix.sh; prepare_wine_prefix", 400, check=True)
             first = subprocess.Popen([os.path.join(ROOT, "vossimer-host"), "--edition", "en", "--scene",
                                       os.path.join(ROOT, "examples", "cube.json"), "--interactive"],
                                      env=display.env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
@@ -205,10 +206,7 @@ class WindowFixture(unittest.TestCase):
             except subprocess.TimeoutExpired:
                 first.kill()
                 first.wait()
-            subprocess.run(["bash", "-c", 'source scripts/wine-env.sh; export WINEPREFIX="$WINEPREFIX-window"; '
-                            'timeout 60 wineserver -w || { wineserver -k; timeout 60 wineserver -w; }'],
-                           cwd=ROOT, env=display.env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                           stderr=subprocess.DEVNULL, timeout=200)
+            in_window_prefix("timeout 60 wineserver -w || { wineserver -k; timeout 60 wineserver -w; }", 200)
         finally:
             display.close()
 
